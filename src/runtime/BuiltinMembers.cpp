@@ -27,8 +27,9 @@ using Table = std::unordered_map<Name, BuiltinMethod>;
 // A position counted from the end when negative, then clamped to [0, length].
 int32_t fromEnd(int32_t pos, int32_t length) { return std::clamp(pos < 0 ? length + pos : pos, 0, length); }
 
-String& str(const Value& v) { return *v.asString(); }
-Array& arr(const Value& v) { return *v.asArray(); }
+// The receiver of a text's or an array's method, which is one.
+String& str(const Value& v) { return *static_cast<String*>(v.rawObject()); }
+Array& arr(const Value& v) { return *static_cast<Array*>(v.rawObject()); }
 
 Array& arrayArgument(const Value& v) {
     if (v.isNull()) throwNullReference();
@@ -39,6 +40,13 @@ Array& arrayArgument(const Value& v) {
 Value makeArray(std::vector<Value> items) { return Value(make<Array>(std::move(items))); }
 
 Value textOf(const Value& v, Args) { return Value(String::make(v.toString())); }
+
+// Whether an array's items are all null, Bools, numbers or texts, whose text forms run no code.
+bool itemsPlain(const Value& array) {
+    for (const Value& item : arr(array).items)
+        if (item.kind() > ValueKind::String) return false;
+    return true;
+}
 
 // An iterator object ({hasNext, next}) over the values `at` gives for 0 .. length() - 1.
 template <class At, class Length>
@@ -167,7 +175,7 @@ const Table& arrayMethods() {
                           return iteratorOver([a](int32_t i) { return arr(a).get(i); }, [a] { return arr(a).length(); });
                       },
                       0}},
-        {"toString", {&textOf, 0}},
+        {"toString", {&textOf, 0, true, &itemsPlain}},
         {"sort", {[](const Value& a, Args x) {
                       if (!x.has(0)) throwNullReference();
                       sortArray(a, x.value(0));
@@ -214,7 +222,8 @@ const Table& arrayMethods() {
                         if (at >= 0) items.erase(items.begin() + at);
                         return Value(at >= 0);
                     },
-                    1}},
+                    // What equals a plain argument is plain: removing it frees no object.
+                    1, true}},
         {"indexOf", {[](const Value& a, Args x) {
                          return Value(find(arr(a).items, x.value(0), fromEnd(x.integer(1), arr(a).length())));
                      },
@@ -246,7 +255,7 @@ const Table& arrayMethods() {
                       }
                       return Value(String::make(std::move(out)));
                   },
-                  1}},
+                  1, true, &itemsPlain}},
         {"copy", {[](const Value& a, Args) { return makeArray(copyOf(arr(a).items)); }, 0, true}},
         {"concat", {[](const Value& a, Args x) {
                         const Array& other = arrayArgument(x.value(0));

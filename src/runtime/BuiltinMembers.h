@@ -20,11 +20,15 @@ class Args;
 
 // A built-in method: what it does, its declared parameters, and whether it is free of script code
 // (as Member::scriptFree: given arguments that are null, Bools, numbers or texts, it runs no script
-// code and writes no map).
+// code and writes no map), on every receiver or on those `freeOn` accepts (a join of items whose
+// text forms run none).
 struct BuiltinMethod {
     Value (*fn)(const Value& self, Args args);
     int32_t arity;
     bool scriptFree = false;
+    bool (*freeOn)(const Value& self) = nullptr;
+
+    bool scriptFreeOn(const Value& self) const { return scriptFree && (!freeOn || freeOn(self)); }
 };
 // The built-in method `name` of a text, an array or a map (not "length"), or null.
 const BuiltinMethod* findBuiltinMethod(const Value& target, Name name);

@@ -2,14 +2,13 @@
 
 #include <span>
 
+#include "runtime/BuiltinMembers.h"
 #include "runtime/ClassInfo.h"
 
 namespace rt {
 
 // What a by-name site remembers of the instance member it reached last: the instance's class and
 // the member, so that the next instance of that class finds it without the lookup by name.
-struct BuiltinMethod;
-
 struct MemberSite {
     const ClassInfo* owner = nullptr;
     const Member* member = nullptr;
@@ -40,6 +39,19 @@ enum class SiteMethod : uint8_t { None, Method, ScriptFree };
 SiteMethod methodAt(const Value& target, Name name, MemberSite& site);
 // callMethod of the method methodAt last found (not None) for `target` through `site`.
 Value callMethodFound(const Value& target, std::span<const Value> args, const MemberSite& site);
+// Whether methodAt would find again, for `target` through `site`, the method free of script code
+// it last found: the same class (of an instance, or the class for a static) or kind of value.
+inline bool foundScriptFree(const Value& target, const MemberSite& site) noexcept {
+    const ValueKind kind = target.kind();
+    if (kind == ValueKind::Instance || kind == ValueKind::Class) {
+        const bool statics = kind == ValueKind::Class;
+        const Object* o = target.rawObject();
+        const ClassInfo* owner = statics ? static_cast<const ClassInfo*>(o) : o->classInfo();
+        const Member* m = site.member;
+        return owner == site.owner && statics == site.statics && m && m->kind == Member::Kind::Method && m->scriptFree;
+    }
+    return kind == site.builtinKind && site.builtin && site.builtin->scriptFreeOn(target);
+}
 // setMember on an instance, its member found through `site`.
 void setInstanceMember(const Value& instance, Name name, const Value& v, Access access, MemberSite& site);
 

@@ -25,12 +25,14 @@ SiteMethod methodAt(const Value& target, Name name, MemberSite& site) {
         site.builtin = findBuiltinMethod(target, name);
     }
     if (!site.builtin) return SiteMethod::None;
-    return site.builtin->scriptFree ? SiteMethod::ScriptFree : SiteMethod::Method;
+    return site.builtin->scriptFreeOn(target) ? SiteMethod::ScriptFree : SiteMethod::Method;
 }
 
 Value callMethodFound(const Value& target, std::span<const Value> args, const MemberSite& site) {
     if (const BuiltinMethod* b = site.builtinKind == target.kind() ? site.builtin : nullptr) {
-        const ScriptChanges::Change change(target.asArray(), nullptr);
+        // A text's or a map's call changes no place a watcher hears of.
+        if (site.builtinKind != ValueKind::Array) return b->fn(target, Args(args));
+        const ScriptChanges::Change change(target.rawObject(), nullptr);
         return b->fn(target, Args(args));
     }
     // A static's call is a change of its class's statics, an instance method's of the instance,

@@ -103,5 +103,38 @@ INSTANTIATE_TEST_SUITE_P(AroundScriptFreeCalls, SameWithTheHost, testing::Values
     "var r = []; var vars = self.variables; g = 1; var a = ['k']; for (i in 0...3) { r.push(a.indexOf('k') + g); "
     "r.push(['g' => 2].get('g') + g); vars.set('g', g + 1); r.push(a.contains(g) ? 'in' : 'out'); } r"));
 
+// A site that found a method free of script code calls it as found while the receiver keeps its
+// class or kind: receivers and arguments changing kind once it has, the method shadowed by a
+// record's field, a class swapped for a record, a using entry declared after it ran, failures in
+// a try and outside it, callbacks changing the receiver or rebinding its name, receivers only the
+// call's registers hold, and arrays joined and shown whose items' text forms run code or not.
+INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Values(
+    "var r = []; var rs = ['abc', 'xca', [1, 'c'], [1, 'c'], ['c' => 1], {indexOf: function(v) return 'own ' + v}, 'cab', "
+    "null, 3, spoken(function() return 'c'), 'b']; for (s in rs) r.push(try s.indexOf('c') catch (e:Dynamic) 'failed ' + e); r",
+    "import Std; import Math; var r = []; for (S in [Std, Std, {string: function(v) return 'own ' + v}, Std, Math, Std]) "
+    "r.push(try S.string(3) catch (e:Dynamic) 'failed ' + e); r",
+    "var r = []; var t = 'hello'; for (i in 0...6) { r.push(t.charAt(i)); r.push(t.charCodeAt(i)); "
+    "if (i == 2) t = {charAt: function(k) return 'own ' + k, charCodeAt: function(k) return -k}; if (i == 4) t = 'again'; } r",
+    "g = 0; var r = []; var t = 'a,b;c'; var a = [3, 1, 2]; var ops = self.binops; var minus = ops.get('-'); "
+    "for (x in [1, 2, 1.5, 0 / 0, null, ';', '1', true, 1e12, [1], spoken(function() { g += 1; ops.set('+', minus); "
+    "return ','; }), -1, 2]) { r.push(t.split(x)); r.push(t.substr(x, 2)); r.push(a.indexOf(x)); r.push(g + 1); } r",
+    "var r = []; var t = 'abc'; for (i in 0...3) r.push(t.charCodeAt(i)); t = null; r.push(try t.charCodeAt(0) catch (e:Dynamic) 'failed'); "
+    "t = 7; r.push(t.charCodeAt(0)); r",
+    "import Std; var r = []; var S = Std; for (i in 0...3) r.push(S.parseInt('1' + i)); S = null; r.push(S.parseInt('4'))",
+    "var r = []; var a = [5, 3, 1, 4]; var b = [9, 8, 7, 6, 5]; for (i in 0...3) { r.push(b.pop()); "
+    "a.sort(function(x, y) { if (b.length > 1) b.pop(); if (i == 1) b = 'str'; return x - y; }); "
+    "r.push(try b.indexOf(7) catch (e:Dynamic) 'failed'); r.push(try b.pop() catch (e:Dynamic) 'no pop'); } r.push(a); r",
+    "import Lambda; var r = []; var a = [1, 2, 3]; for (i in 0...3) { r.push(a.pop()); a.push(i); "
+    "r.push(Lambda.map([1, 2], function(v) { a.push(v); a = a.copy(); return a.indexOf(v); })); r.push(a.shift()); } r.push(a); r",
+    "var r = []; for (i in 0...3) { r.push([[i, 1], [2]].pop().pop()); r.push(('ab' + i).charAt(2)); "
+    "r.push([i].slice(0).copy().pop()); var t = 'x' + i; t = t.toUpperCase(); r.push(t.toLowerCase()); } r",
+    "var r = []; var ops = self.binops; var plus = ops.get('+'); var minus = ops.get('-'); "
+    "var s = spoken(function() { ops.set('+', minus); return 's'; }); var as = [[1, 'a', 1], [2.5, null, true, 0 / 0], [1, s, 'a', s], [3, [1]], [{x: 1}, 1]]; "
+    "for (a in as) { r.push(a.join('-')); r.push(a.length + 1); } ops.set('+', plus); "
+    "for (a in as) { r.push(a.toString()); r.push(a.length + 1); } "
+    "for (a in as) { r.push(a.remove(1)); r.push(a.remove('a')); r.push(a.remove(null)); r.push(a); } r",
+    "var r = []; function f(a) return a.indexOf(2); function g(t) return t.indexOf('b'); r.push(f([1, 2])); r.push(g('abc')); "
+    "r.push(f([2])); using Lambda; using StringTools; r.push(f([1, 2])); r.push(g('abc')); r.push(f([3, 2])); r"));
+
 }  // namespace
 }  // namespace hscript_test

@@ -134,6 +134,10 @@ constexpr uint8_t kSafe = 1, kSkipOnNull = 2;
 // Flag of CallMethod: a `keys()` call whose value only a for loop walks, which gives a map's keys
 // as an array of them (the walk of the iterator the call makes, without it).
 constexpr uint8_t kLoopKeys = 4;
+// Hints of CallMethod: what its site last found, by which its step calls it while the site holds
+// it: a method that may run script code, a static on numbers (rt::Member::numberCall), another
+// method free of script code (rt::Member::scriptFree, rt::BuiltinMethod::scriptFree).
+constexpr uint32_t kFoundCallingOut = 0, kFoundOnNumbers = 1, kFoundScriptFree = 2;
 // Flag of CallMethod: the first `count` arguments (at most two) are the operands b and c (names or
 // constants), which the step reads into their registers before it reads a.
 constexpr uint8_t kArgumentOperands = 8;
@@ -209,7 +213,7 @@ struct MachineInstr {
     const Expr* node = nullptr;  // the node walked by CheckOp and Walk
     mutable uint32_t hint = 0;   // CheckOp and fused checks: where the table held the entry; GetIndex,
                                  // SetIndex and Increment at a constant key: its site in MachineProgram::keySites;
-                                 // CallMethod: its site last found a static on numbers (rt::Member::numberCall)
+                                 // CallMethod: what its site last found (kFound*)
     bool unused = false;         // stores and increments: nothing reads r[dst]
     uint32_t follow = 0;         // the step run after this one when it goes on to the next
     uint32_t place = 0;          // where this step is in the code (a failure it raises is placed there)

@@ -75,6 +75,14 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
     else place = Value(i);
 }
 
+// Whether a method free of script code runs none given these arguments: null, Bools, numbers and
+// texts, which it converts without code (an object's text form may run its toString).
+inline bool plainArguments(std::span<const Value> args) noexcept {
+    for (const Value& a : args)
+        if (a.kind() > rt::ValueKind::String) return false;
+    return true;
+}
+
 // v::intResult(n) made where it is stored.
 [[gnu::always_inline]] inline void putIntResult(Value& place, int64_t n) noexcept {
     if (place.isHeap()) [[unlikely]] place = v::intResult(n);
@@ -1598,10 +1606,27 @@ private:
         scratch = copy(a);
         return scratch;
     }
-    // A static on numbers (rt::Member::numberCall) that the site found last (its hint), of the
-    // class an operand found without a lookup holds (a global, a local), given as many numbers as
-    // it takes, when no using entry could take the call first: called on them, its result put in
-    // its register. It runs no code and raises nothing.
+    // A method free of script code (a text's, an array's or a map's, a static, an instance's) that
+    // the site found last for the receiver's class or kind, the receiver read where it is, given
+    // null, Bools, numbers or texts, when neither a using entry nor the interpreter's own ways of
+    // finding members could take the call first: called on its argument registers, its result put
+    // in its register. Nothing it runs can let go of the receiver where it is, or of what the run
+    // found.
+    [[gnu::always_inline]] bool calledScriptFree(const MachineInstr& ins) {
+        const Value* o = receiverInPlace(ins.a);
+        const rt::MemberSite& site = p_.names[ins.name].member;
+        if (!o || !rt::foundScriptFree(*o, site) || (in_.usings && !in_.usings->items.empty()) || !in_.plain()) return false;
+        const std::span<const Value> args(regs_.data() + ins.args, ins.count);
+        if (!plainArguments(args)) return false;
+        step(ins);
+        put(regs_[ins.dst], rt::callMethodFound(*o, args, site));
+        in_.afterNativeCall();
+        return true;
+    }
+    // A static on numbers (rt::Member::numberCall) that the site found last, of the class an
+    // operand found without a lookup holds (a global, a local), given as many numbers as it takes,
+    // when no using entry could take the call first: called on them, its result put in its
+    // register. It runs no code and raises nothing.
     [[gnu::always_inline]] bool calledOnNumbers(const MachineInstr& ins) {
         constexpr uint32_t kMaxNumbers = 2;
         const Value* o = receiverInPlace(ins.a);
@@ -2020,6 +2045,13 @@ private:
     void forPrep(const MachineInstr& ins);
     // ForNext's pass over an array or an iterator (a range's is made in the run loop).
     bool forNext(const MachineInstr& ins);
+    // The CallMethod step but for a static on numbers: what its site found last called as found
+    // when it still can be, else the general call. (Out of the run loop, whose code around the
+    // calls on numbers stays as short.)
+    [[gnu::noinline]] void methodStep(const MachineInstr& ins) {
+        if (ins.hint == kFoundScriptFree && calledScriptFree(ins)) return;
+        regs_[ins.dst] = callMethod(ins);
+    }
     Value callMethod(const MachineInstr& ins);
     // Match's step: whether the pattern a equals the subject b.
     bool matched(const MachineInstr& ins);
@@ -2998,14 +3030,6 @@ void Machine::increment(const MachineInstr& ins) {
     if (!ins.unused) regs_[ins.dst] = (ins.flag & kIncrementPrefix) ? next : old;
 }
 
-// Whether a method free of script code runs none given these arguments: null, Bools, numbers and
-// texts, which it converts without code (an object's text form may run its toString).
-inline bool plainArguments(std::span<const Value> args) noexcept {
-    for (const Value& a : args)
-        if (a.kind() > rt::ValueKind::String) return false;
-    return true;
-}
-
 Value Machine::callMethod(const MachineInstr& ins) {
     static const rt::Name push("push");
     const MachineName& s = p_.names[ins.name];
@@ -3037,8 +3061,9 @@ Value Machine::callMethod(const MachineInstr& ins) {
     rt::SiteMethod found = rt::SiteMethod::None;
     if (noUsings && in_.plain()) {
         found = rt::methodAt(o, s.name, s.member);
-        // A static on numbers is called on them from then on while the site holds it.
-        ins.hint = found == rt::SiteMethod::ScriptFree && o.kind() == rt::ValueKind::Class && s.member.member->numberCall;
+        // A method free of script code is called as found from then on while the site holds it.
+        if (found != rt::SiteMethod::ScriptFree) ins.hint = kFoundCallingOut;
+        else ins.hint = o.kind() == rt::ValueKind::Class && s.member.member->numberCall ? kFoundOnNumbers : kFoundScriptFree;
         if (found == rt::SiteMethod::ScriptFree && plainArguments(args)) {
             Value result = rt::callMethodFound(o, args, s.member);
             in_.afterNativeCall();
@@ -3778,7 +3803,7 @@ inline Value Machine::run() {
             m->argument(ins.b, m->regs_[ins.args]);
             if (ins.count > 1) m->argument(ins.c, m->regs_[ins.args + 1]);
         }
-        if (!ins.hint || !m->calledOnNumbers(ins)) m->regs_[ins.dst] = m->callMethod(ins);
+        if (ins.hint != kFoundOnNumbers || !m->calledOnNumbers(ins)) m->methodStep(ins);
         NEXT_STEP;
     }
     onNewArray: {
