@@ -33,6 +33,8 @@ const char* const kEndless[] = {
     "while (true) { if (false) break; continue; }",
     "var s = 0; for (i in 0...2147483647) s += i;",
     "for (i in 0...2147483647) {}",
+    "for (i in 0...2147483647) { var t = i; }",
+    "var a = [1]; for (x in a) { var t = x; a.push(t); }",
     "var a = [1]; for (x in a) a.push(x);",
     "var it = {hasNext: function() return true, next: function() return 1}; for (x in it) {}",
     "function f() {} while (true) f();",
