@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(AroundScriptFreeCalls, SameWithTheHost, testing::Values
 // class or kind: receivers and arguments changing kind once it has, the method shadowed by a
 // record's field, a class swapped for a record, a using entry declared after it ran, failures in
 // a try and outside it, callbacks changing the receiver or rebinding its name, receivers only the
-// call's registers hold, and arrays joined and shown whose items' text forms run code or not.
+// call's registers hold, arrays joined and shown whose items' text forms run code or not, and the
+// array methods that take arguments of any kind given objects, functions and enum values.
 INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Values(
     "var r = []; var rs = ['abc', 'xca', [1, 'c'], [1, 'c'], ['c' => 1], {indexOf: function(v) return 'own ' + v}, 'cab', "
     "null, 3, spoken(function() return 'c'), 'b']; for (s in rs) r.push(try s.indexOf('c') catch (e:Dynamic) 'failed ' + e); r",
@@ -133,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Val
     "for (a in as) { r.push(a.join('-')); r.push(a.length + 1); } ops.set('+', plus); "
     "for (a in as) { r.push(a.toString()); r.push(a.length + 1); } "
     "for (a in as) { r.push(a.remove(1)); r.push(a.remove('a')); r.push(a.remove(null)); r.push(a); } r",
+    "enum E { A; B(x:Int); } var r = []; var a = [1]; var o = {x: 1}; var f = function() return 1; var s = spoken(function() "
+    "return 's'); for (i in 0...3) { a.push(o); a.unshift(f); a.insert(1, [i]); a.push(s); a.push(E.B(i)); "
+    "r.push(a.indexOf(o)); r.push(a.lastIndexOf(f, o)); r.push(a.contains(s)); r.push(a.indexOf(E.B(1))); "
+    "r.push(a.concat([o, f]).length); r.push(a.slice(1, o).length); r.push(a.splice(0, 2).length); a.reverse(); "
+    "r.push(a.pop() == o); r.push(a.shift()); r.push(a.remove(E.B(0))); r.push([o].concat(a).pop() == a[a.length - 1]); "
+    "if (i == 1) a = 'no longer an array'; r.push(try a.push(o) catch (e:Dynamic) 'failed'); } r",
     "var r = []; function f(a) return a.indexOf(2); function g(t) return t.indexOf('b'); r.push(f([1, 2])); r.push(g('abc')); "
     "r.push(f([2])); using Lambda; using StringTools; r.push(f([1, 2])); r.push(g('abc')); r.push(f([3, 2])); r"));
 
