@@ -106,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(AroundScriptFreeCalls, SameWithTheHost, testing::Values
 // A site that found a method free of script code calls it as found while the receiver keeps its
 // class or kind: receivers and arguments changing kind once it has, the method shadowed by a
 // record's field, a class swapped for a record, a using entry declared after it ran, failures in
-// a try and outside it, callbacks changing the receiver or rebinding its name, receivers only the
-// call's registers hold, arrays joined and shown whose items' text forms run code or not, and the
-// array methods that take arguments of any kind given objects, functions and enum values.
+// a try and outside it, callbacks changing the receiver, rebinding its name or letting go of the
+// array they walk, receivers only the call's registers hold, arrays joined and shown whose items'
+// text forms run code or not, and the array methods that take arguments of any kind given objects,
+// functions and enum values.
 INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Values(
     "var r = []; var rs = ['abc', 'xca', [1, 'c'], [1, 'c'], ['c' => 1], {indexOf: function(v) return 'own ' + v}, 'cab', "
     "null, 3, spoken(function() return 'c'), 'b']; for (s in rs) r.push(try s.indexOf('c') catch (e:Dynamic) 'failed ' + e); r",
@@ -127,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Val
     "r.push(try b.indexOf(7) catch (e:Dynamic) 'failed'); r.push(try b.pop() catch (e:Dynamic) 'no pop'); } r.push(a); r",
     "import Lambda; var r = []; var a = [1, 2, 3]; for (i in 0...3) { r.push(a.pop()); a.push(i); "
     "r.push(Lambda.map([1, 2], function(v) { a.push(v); a = a.copy(); return a.indexOf(v); })); r.push(a.shift()); } r.push(a); r",
+    "import Lambda; var r = []; var a = [3, 1, 2]; for (i in 0...3) { a.sort(function(x, y) { if (x == 1) a = [i, 4]; "
+    "return x - y; }); r.push(a.pop()); r.push(a.indexOf(i)); var b = [1, 2]; "
+    "r.push(Lambda.map(b, function(v) { b = null; return v + a.push(v); })); r.push(b); } r",
     "var r = []; for (i in 0...3) { r.push([[i, 1], [2]].pop().pop()); r.push(('ab' + i).charAt(2)); "
     "r.push([i].slice(0).copy().pop()); var t = 'x' + i; t = t.toUpperCase(); r.push(t.toLowerCase()); } r",
     "var r = []; var ops = self.binops; var plus = ops.get('+'); var minus = ops.get('-'); "
