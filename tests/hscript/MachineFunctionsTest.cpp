@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(FunctionsOfChangingCapturedNames, SameValueWithTheHost,
     "var f2 = function() return [c, d, [for (k in self.locals.keys()) k]]; return [f1(), f2()]; } "
     "var r = [mk(1), mk(2), c, d]; r",
     "var c = 5; var e = 0; function mk(c) { var f = function() return [c, e]; c += 1; e -= 1; return [f(), c]; } "
-    "var r = [mk(1), mk(2), c, e]; r"));
+    "var r = [mk(1), mk(2), c, e]; r",
+    // (Functions made after declarations in the calls of functions of one literal whose captured
+    // names differ, called in turn, and of one such function, called again.)
+    "function mk(n) { var outs = []; for (i in 0...2) { if (i == n) var extra = i; outs.push(function(t) { var r = []; "
+    "for (j in 0...2) { var u = t + j; if (j == 1) var v = u; var w = function() return [t, u, [for (k in self.locals.keys()) k]]; "
+    "r.push(w()); } return r; }); } return outs; } var a = mk(0); var b = mk(1); "
+    "var r = [a[0](1), b[0](2), a[1](3), b[1](4), a[0](5), a[0](6)]; r"));
 
 // A function made first thing in a call captures the names of the called function and its
 // parameters (and its own, named): the same names as the one the last call of the same function
