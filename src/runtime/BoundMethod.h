@@ -18,6 +18,9 @@ public:
     }
     int32_t arity() const override { return member_->arity; }
     std::string name() const override { return member_->name.str(); }
+    void forEachOwned(const VisitOwned& visit) const override {
+        if (receiver_) visit(receiver_.get());
+    }
 
     Object* receiver() const noexcept { return receiver_.get(); }
     const Member* member() const noexcept { return member_; }

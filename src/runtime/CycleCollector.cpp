@@ -8,6 +8,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Function.h"
 #include "runtime/Maps.h"
 #include "runtime/ReachedFromOutside.h"
 #include "runtime/Record.h"
@@ -77,14 +78,20 @@ bool ownsThroughFields(const Object& o) {
     return c && !c->ownedMembers().empty();
 }
 
+// What a collection looks into: containers, objects owning others through their fields, and
+// function values (what they list of what they hold: a closure's captured records).
+bool followed(const Object& o) { return isContainer(o) || ownsThroughFields(o) || o.valueKind() == ValueKind::Function; }
+
 // Calls `visit` with each object an object owns that a collection can see: a container's
-// entries, an instance's reflected fields that own objects, each storage once (two members may be
-// bound to one field; `fields` is room for the ones seen).
+// entries, a function's (Function::forEachOwned), an instance's reflected fields that own
+// objects, each storage once (two members may be bound to one field; `fields` is room for the
+// ones seen).
 template <class F>
 void forEachOwned(const Object& o, std::vector<const void*>& fields, F&& visit) {
     if (isContainer(o)) return forEachHeld(o, visit);
-    if (!ownsThroughFields(o)) return;
     const Member::VisitOwned visitField = [&visit](const Object* owned) { visit(owned); };
+    if (o.valueKind() == ValueKind::Function) return static_cast<const Function&>(o).forEachOwned(visitField);
+    if (!ownsThroughFields(o)) return;
     fields.clear();
     for (const Member* m : o.classInfo()->ownedMembers()) {
         const void* field = m->owned(*m, &o, nullptr);
@@ -94,18 +101,20 @@ void forEachOwned(const Object& o, std::vector<const void*>& fields, F&& visit) 
     }
 }
 
-// The tracked containers (the first nodes), and what they reach that nothing else holds: the
-// objects whose every reference comes from the graph's nodes, containers the collector was not
-// given and objects owning others through their fields. So an object held from outside (by the
-// game, a group, Lua, a static) never joins, and what it owns is never looked at: the graph
-// stays as large as what could be in a cycle.
+// The tracked containers (the first nodes), the objects the collector starts from besides (next),
+// and what they reach that nothing else holds: the objects whose every reference comes from the
+// graph's nodes, containers the collector was not given, objects owning others through their
+// fields and function values. So an object held from outside (by the game, a group, Lua, a
+// static) never joins, and what it owns is never looked at: the graph stays as large as what
+// could be in a cycle.
 class Graph {
 public:
-    explicit Graph(const std::vector<Ref<Object>>& tracked) {
-        seen_.reserve(tracked.size());
-        nodes_.reserve(tracked.size());
-        owned_.reserve(tracked.size());
+    Graph(const std::vector<Ref<Object>>& tracked, const std::vector<const Object*>& roots) {
+        seen_.reserve(tracked.size() + roots.size());
+        nodes_.reserve(tracked.size() + roots.size());
+        owned_.reserve(tracked.size() + roots.size());
         for (const Ref<Object>& container : tracked) join(container.get());
+        for (const Object* root : roots) join(root);
         for (size_t i = 0; i < nodes_.size(); ++i) {
             // What an object that is no container holds is kept: its fields cost more to walk again.
             const bool container = isContainer(*nodes_[i]);
@@ -115,7 +124,7 @@ public:
                 // What a collection cannot look into (a text, a function), or what has holders
                 // that no count shows, never joins; the rest once the graph holds all its
                 // references.
-                if (!o->deletedByLastReference() || !(isContainer(*o) || ownsThroughFields(*o))) return;
+                if (!o->deletedByLastReference() || !followed(*o)) return;
                 Seen& s = seen_[o];
                 if (s.index == kOut && ++s.holds == o->refCount()) join(o);
             });
@@ -230,18 +239,28 @@ void CycleCollector::collect() {
         if (made->refCount() > 1) all.push_back(std::move(made));
         else made = nullptr;
     // Held from outside (by more than this collector and the graph), or reached through such a
-    // node: kept.
-    const Graph graph(all);
+    // node: kept. What it starts from besides, it does not hold; one being made or freed is left out.
+    std::vector<const Object*> roots;
+    if (startsAlsoFrom_)
+        startsAlsoFrom_([&](const Object* o) {
+            if (o->deletedByLastReference() && o->refCount() > 0) roots.push_back(o);
+        });
+    const Graph graph(all, roots);
     std::vector<int64_t> holders(graph.size());
     for (size_t i = 0; i < graph.size(); ++i) holders[i] = graph[i].refCount() - (i < all.size() ? 1 : 0);
     const std::vector<bool> kept =
         reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) { graph.forEachNodeHeld(i, visit); });
 
-    // The rest is held only by itself: its containers are emptied, all of them before anything
-    // they held is let go of. The objects among them go with the cycles through them.
+    // The rest is held only by itself: its containers are emptied and its functions give up what
+    // they hold, all of them before anything they held is let go of. The objects among them go
+    // with the cycles through them.
     std::vector<Value> dropped;
-    for (size_t i = 0; i < graph.size(); ++i)
-        if (!kept[i]) empty(const_cast<Object&>(graph[i]), dropped);
+    for (size_t i = 0; i < graph.size(); ++i) {
+        if (kept[i]) continue;
+        auto& node = const_cast<Object&>(graph[i]);
+        if (node.valueKind() == ValueKind::Function) static_cast<Function&>(node).giveUpOwned(dropped);
+        else empty(node, dropped);
+    }
     dropped.clear();
 
     std::vector<Ref<Object>> survivors;

@@ -14,11 +14,12 @@ namespace rt {
 // and a record holding each other, a list written into a field of an object it holds. It holds
 // every such container it was given; a collection subtracts from each container's count the
 // references that other tracked containers hold, and goes on through what only they hold
-// (containers it was not given, and objects through the fields their class's reflection lists as
-// owning objects, Member::owned). What is left is held from outside (a variable, the game, a
-// group, another script, Lua, a static) and keeps whatever it reaches; the containers of the rest
-// are emptied, which frees their cycles, and every container that nothing else holds any more is
-// let go of. A container held from outside, or reached through one, is never touched, and what
+// (containers it was not given, objects through the fields their class's reflection lists as
+// owning objects, Member::owned, and function values through what they list, Function::forEachOwned),
+// starting also from the objects it is told of (startAlsoFrom). What is left is held from outside
+// (a variable, the game, a group, another script, Lua, a static, a running call) and keeps whatever
+// it reaches; the containers of the rest are emptied and its functions give up what they hold,
+// which frees their cycles, and every container that nothing else holds any more is let go of. A container held from outside, or reached through one, is never touched, and what
 // an object held from outside owns is never looked at.
 class CycleCollector {
 public:
@@ -35,10 +36,16 @@ public:
     void collect();
     size_t tracked() const noexcept { return tracked_.size(); }
 
+    // Calls `visit` with each object a collection should start from besides the containers it
+    // holds, which it does not hold: what can close a cycle with no container in it (the function
+    // values a script made, capturing what holds them).
+    using Visit = std::function<void(const Object*)>;
+    using ForEachRoot = std::function<void(const Visit& visit)>;
+    void startAlsoFrom(ForEachRoot roots) { startsAlsoFrom_ = std::move(roots); }
+
     // Calls `visit` once for each reference that `object`, of a class the runtime does not know,
     // owns (never for one it does not own): what heldOnlyThroughItself may go through besides
     // containers. An object it lists nothing for is only ever a holder from outside.
-    using Visit = std::function<void(const Object*)>;
     using HeldBy = void (*)(const Object& object, const Visit& visit);
     // Whether every reference to `root`, and to each object on the way from it back to itself,
     // comes from what `root` reaches through containers and `heldBy`: then only a cycle that
@@ -80,6 +87,7 @@ private:
     static constexpr size_t kMemoryStepShare = 8;
 
     std::vector<Ref<Object>> tracked_;
+    ForEachRoot startsAlsoFrom_;
     size_t nextCollection_ = kFirstCollection;
     size_t heldAtCollection_ = 0;
     bool collecting_ = false;

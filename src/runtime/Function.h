@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "runtime/Value.h"
 
@@ -24,6 +25,15 @@ public:
     virtual bool ofScript() const { return false; }
     // The function this one stands for: itself, or the game's function a script took.
     virtual const Function& underlying() const { return *this; }
+    // Calls `visit` with each object the function holds a counted reference to that a cycle
+    // collector may follow: a script closure's records of the locals it captured, a bound method's
+    // receiver, the game's function a script took. One that lists none (a native function, whose
+    // closure nothing can read) is only ever a holder from outside.
+    using VisitOwned = std::function<void(const Object*)>;
+    virtual void forEachOwned(const VisitOwned&) const {}
+    // Moves into `dropped` what it holds of that, where it can run no more without it anyway: a
+    // collection found nothing outside its cycles reaching it, so nothing can call it again.
+    virtual void giveUpOwned(std::vector<Value>&) {}
     ValueKind valueKind() const noexcept override { return ValueKind::Function; }
 };
 

@@ -21,6 +21,9 @@ public:
     bool ended() const override { return !*owner_; }
     bool ofScript() const override { return true; }
     const Function& underlying() const override { return *target_; }
+    void forEachOwned(const VisitOwned& visit) const override {
+        if (target_) visit(target_.get());
+    }
 
 private:
     ScriptHost::Life owner_;

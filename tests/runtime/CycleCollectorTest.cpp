@@ -36,11 +36,13 @@ RT_REFLECT(Keeper, "test.Keeper", rt::Object) {
     r.property("copy", &Keeper::get_copy);
 }
 
-// A list that a keeper holds in `field`, holding the keeper (directly or through a second keeper's
-// `value`), with nothing else holding either: the collection frees both.
+// A list that a keeper holds in `field`, holding the keeper (directly, through a second keeper's
+// `value`, or through a method of the keeper read as a value), with nothing else holding either:
+// the collection frees both.
+enum class Through { Nothing, ASecondKeeper, ABoundMethod };
 TEST(CycleCollector, FreesAListHeldOnlyThroughFieldsOfObjectsItHolds) {
     for (const char* field : {"value", "list", "objects", "shared", "sharedToo"})
-        for (const bool throughASecond : {false, true}) {
+        for (const Through through : {Through::Nothing, Through::ASecondKeeper, Through::ABoundMethod}) {
             rt::Weak<Keeper> kept;
             rt::Weak<rt::Array> written;
             rt::CycleCollector collector;
@@ -49,7 +51,10 @@ TEST(CycleCollector, FreesAListHeldOnlyThroughFieldsOfObjectsItHolds) {
                 const auto keeper = rt::make<Keeper>();
                 const auto second = rt::make<Keeper>();
                 second->value = rt::Value(keeper);
-                const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{throughASecond ? rt::Value(second) : rt::Value(keeper)});
+                const rt::Value held = through == Through::Nothing         ? rt::Value(keeper)
+                                       : through == Through::ASecondKeeper ? rt::Value(second)
+                                                                           : rt::getProperty(rt::Value(keeper), rt::Name("get_copy"));
+                const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{held});
                 if (std::string_view(field) == "objects") keeper->objects.push_back(list);
                 else rt::setProperty(rt::Value(keeper), rt::Name(field), rt::Value(list));
                 kept = keeper.get();
@@ -57,8 +62,8 @@ TEST(CycleCollector, FreesAListHeldOnlyThroughFieldsOfObjectsItHolds) {
             }
             ASSERT_TRUE(written.get()) << field;
             collector.collect();
-            EXPECT_FALSE(written.get()) << field << (throughASecond ? " through a second keeper" : "");
-            EXPECT_FALSE(kept.get()) << field << (throughASecond ? " through a second keeper" : "");
+            EXPECT_FALSE(written.get()) << field << " through " << static_cast<int>(through);
+            EXPECT_FALSE(kept.get()) << field << " through " << static_cast<int>(through);
         }
 }
 

@@ -558,7 +558,8 @@ public:
     // named local function's own record, or a local holding the function it was captured by, once
     // the frame that declared it ended) are let go of. Nothing else reaches such a pair, which its
     // two references alone would keep until the interpreter goes. Now and then the functions held
-    // only by cycles through each other's records are let go of as well (functionsInCycles).
+    // only by cycles through each other's records, or through what they captured, are collected
+    // with the containers the script made.
     void madeFunction();
 
     // The containers the script made while it ran: cycles among them are freed as they pile up
@@ -595,8 +596,6 @@ private:
     [[noreturn]] void nestingTooDeep();
     // The function values it made drop what they captured.
     void dropCaptures();
-    // The functions it made that only functions it made hold, through the records they captured.
-    std::vector<rt::Ref<class InterpFunction>> functionsInCycles();
     bool running() const noexcept { return entries_ > 0 || evalDepth_ > 0; }
     // Past kBudgetSteps steps: reads the clock, and raises once the call's time is spent (then at
     // every step until the outermost call ends).
@@ -616,7 +615,7 @@ private:
     class InterpFunction* functions_ = nullptr;  // the last made of them
     size_t functionsSinceLook_ = 0;
     size_t functionsBeforeLook_ = kFunctionsBeforeFirstLook;
-    size_t functionsLeftBySearch_ = 0;  // what functionsInCycles left the last time
+    size_t functionsLeftBySearch_ = 0;  // what the last collection from madeFunction left
     static constexpr size_t kFunctionsBeforeFirstLook = 256;
     rt::CycleCollector made_;
     std::vector<rt::Ref<LocalVar>> spareVars_;

@@ -35,14 +35,15 @@ void Interp::madeFunction() {
         if (f->heldOnlyByItsCapture()) closed.emplace_back(f);
         else ++left;
     }
-    // Once twice as many are left as after the last search, functions that hold each other
-    // through their records (local functions that call each other) are searched for too: the
-    // search finds such pairs as well, so it takes their place.
+    // Once twice as many are left as after the last search, the cycles through the functions
+    // (local functions calling each other, a callback capturing what holds it) are collected
+    // with the containers (startAlsoFrom): the collection finds such pairs as well, so it takes
+    // their place.
     if (left >= std::max(2 * functionsLeftBySearch_, kFunctionsBeforeFirstLook)) {
-        const size_t count = left + closed.size();
         closed.clear();
-        closed = functionsInCycles();
-        left = count - closed.size();
+        made_.collect();
+        left = 0;
+        for (InterpFunction* f = functions_; f; f = f->madeBefore_) ++left;
         functionsLeftBySearch_ = left;
     }
     for (const rt::Ref<InterpFunction>& f : closed) f->dropCaptured();
@@ -81,6 +82,12 @@ void InterpFunction::dropCaptured() {
     captured_.clear();
     // (Its names are none now, unlike those of any function of its number.)
     namesKey_ = nextId();
+}
+
+void InterpFunction::giveUpOwned(std::vector<rt::Value>& dropped) {
+    for (LocalSlot& s : captured_)
+        if (s.var) dropped.emplace_back(std::move(s.var));
+    captured_.clear();
 }
 
 bool InterpFunction::heldOnlyByItsCapture() const noexcept {

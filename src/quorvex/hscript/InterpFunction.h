@@ -69,6 +69,15 @@ public:
     const Expr* body() const noexcept { return body_.get(); }
     const std::vector<Param>& params() const noexcept { return signature_->params; }
     const Locals& captured() const noexcept { return captured_; }
+    // Calls `visit` with each record of the locals it captured: where the collections of cycles
+    // read what a function holds.
+    template <class F>
+    void forEachCapturedRecord(F&& visit) const {
+        for (const LocalSlot& s : captured_)
+            if (s.var) visit(s.var.get());
+    }
+    void forEachOwned(const VisitOwned& visit) const override { forEachCapturedRecord(visit); }
+    void giveUpOwned(std::vector<rt::Value>& dropped) override;
     // Whether arguments bind to the parameters one to one, as the register machine binds them: as
     // many as there are parameters, all of distinct names and at most kMaxDirectArgs, with a body.
     static constexpr size_t kMaxDirectArgs = 4;

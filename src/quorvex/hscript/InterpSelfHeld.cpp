@@ -24,8 +24,7 @@ Listed& listed() {
 // keeps in it; a function value, the records it captured; a record, its value.
 void heldByScriptObjects(const rt::Object& o, const rt::CycleCollector::Visit& visit) {
     if (const auto* in = dynamic_cast<const Interp*>(&o)) in->forEachKept(visit);
-    else if (const auto* f = dynamic_cast<const InterpFunction*>(&o))
-        for (const LocalSlot& s : f->captured()) visit(s.var.get());
+    else if (const auto* f = dynamic_cast<const InterpFunction*>(&o)) f->forEachCapturedRecord(visit);
     else if (const auto* v = dynamic_cast<const LocalVar*>(&o)) visit(v->r.rawObject());
 }
 

@@ -54,6 +54,11 @@ Interp::Interp() : handle_(std::make_shared<Interp*>(this)) {
     usings = rt::make<rt::Array>();
     resetVariables();
     initOps();
+    // The functions the script made may close cycles with no container in them (a callback
+    // capturing the object whose field holds it).
+    made_.startAlsoFrom([this](const rt::CycleCollector::Visit& visit) {
+        for (const InterpFunction* f = functions_; f; f = f->madeBefore_) visit(f);
+    });
     listMade(this);
 }
 
@@ -63,6 +68,8 @@ uint64_t Interp::nextGlobalsEpoch() noexcept {
 }
 
 Interp::~Interp() {
+    // Once its handle is null, the functions it made no longer unlist themselves as they go.
+    made_.startAlsoFrom(nullptr);
     unlist(this);
     *handle_ = nullptr;
     dropCaptures();
