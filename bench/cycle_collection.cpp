@@ -1,12 +1,17 @@
 // Cost of one collection of a script's containers (CycleCollector), over 20,000 lists that
 // something outside holds: of numbers; each holding a sprite the game holds too (what the sprite
 // owns is never looked at); each holding a sprite only it holds (the sprite's fields are followed,
-// as a cycle could close through them). Items are the lists collected.
+// as a cycle could close through them); and a script's function values, each capturing a list of
+// its own, which a collection starts from too (their records and lists are followed). Items are
+// the lists collected.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "orb/OrbSprite.h"
+#include "quorvex/hscript/Interp.h"
+#include "quorvex/hscript/Parser.h"
 #include "runtime/Array.h"
 #include "runtime/CycleCollector.h"
 
@@ -42,8 +47,23 @@ void collectOver(benchmark::State& state, Entry entry) {
 void CollectListsOfNumbers(benchmark::State& state) { collectOver(state, Entry::Numbers); }
 void CollectListsOfSpritesHeldElsewhere(benchmark::State& state) { collectOver(state, Entry::SpriteHeldElsewhere); }
 void CollectListsOfSpritesOnlyTheyHold(benchmark::State& state) { collectOver(state, Entry::SpriteOnlyTheListHolds); }
+// 20,000 functions a script keeps in a list it gave back, each capturing a list of its own.
+void CollectOverAScriptsFunctions(benchmark::State& state) {
+    const auto in = rt::make<quorvex::hscript::Interp>();
+    rt::Value kept;
+    {
+        const rt::CycleCollector::Scope scope(in->madeContainers());
+        const std::string text = "var kept = []; for (i in 0..." + std::to_string(kLists) +
+                                 ") { var l = [i]; kept.push(function() { return l; }); } kept";
+        kept = in->execute(rt::make<quorvex::hscript::Parser>()->parseString(text).get());
+    }
+    for (auto _ : state) in->madeContainers().collect();
+    state.SetItemsProcessed(state.iterations() * kLists);
+}
+
 BENCHMARK(CollectListsOfNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectListsOfSpritesHeldElsewhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectListsOfSpritesOnlyTheyHold)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectOverAScriptsFunctions)->Unit(benchmark::kMillisecond);
 
 }  // namespace

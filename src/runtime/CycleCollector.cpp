@@ -121,7 +121,7 @@ public:
             if (!container) owned_[i].first = ownedObjects_.size();
             forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
                 if (!container) ownedObjects_.push_back(o);
-                // What a collection cannot look into (a text, a function), or what has holders
+                // What a collection cannot look into (a text, a native object), or what has holders
                 // that no count shows, never joins; the rest once the graph holds all its
                 // references.
                 if (!o->deletedByLastReference() || !followed(*o)) return;
