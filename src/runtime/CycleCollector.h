@@ -11,16 +11,18 @@ namespace rt {
 
 // Frees the cycles among the containers (arrays, records and maps) made while it is the thread's
 // current collector, which reference counts alone never free: an array that holds itself, a map
-// and a record holding each other, a list written into a field of an object it holds. It holds
-// every such container it was given; a collection subtracts from each container's count the
-// references that other tracked containers hold, and goes on through what only they hold
-// (containers it was not given, objects through the fields their class's reflection lists as
-// owning objects, Member::owned, and function values through what they list, Function::forEachOwned),
-// starting also from the objects it is told of (startAlsoFrom). What is left is held from outside
-// (a variable, the game, a group, another script, Lua, a static, a running call) and keeps whatever
-// it reaches; the containers of the rest are emptied and its functions give up what they hold,
-// which frees their cycles, and every container that nothing else holds any more is let go of. A container held from outside, or reached through one, is never touched, and what
-// an object held from outside owns is never looked at.
+// and a record holding each other, a list written into a field of an object it holds, a callback
+// capturing what holds it. It holds every such container it was given; a collection subtracts
+// from each container's count the references that other tracked containers hold, and goes on
+// through what only they hold (containers it was not given, objects through the fields their
+// class's reflection lists as owning objects, Member::owned, and function values through what
+// they list, Function::forEachOwned), starting also from the objects it is told of
+// (startAlsoFrom). What is left is held from outside (a variable, the game, a group, another
+// script, Lua, a static, a running call) and keeps whatever it reaches; the containers of the
+// rest are emptied and its functions give up what they hold, which frees their cycles, and every
+// container that nothing else holds any more is let go of. A container held from outside, or
+// reached through one, is never touched, and what an object held from outside owns is never
+// looked at.
 class CycleCollector {
 public:
     CycleCollector() = default;

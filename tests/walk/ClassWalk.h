@@ -43,9 +43,11 @@
 #include "runtime/AddressSanitizer.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/CycleCollector.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "runtime/Weak.h"
 
 #include "../SanitizerInterface.h"
 
@@ -100,6 +102,26 @@ inline rt::Value madeByName(const rt::ClassInfo& c) {
     } catch (const rt::Error&) {
         return rt::Value();
     }
+}
+
+// Makes an instance of the class by name under `collector`, lets `before` do its part, destroys
+// the instance and lets go of it, then collects: whether it was freed.
+template <class F>
+bool freedAfterDestroy(const rt::ClassInfo& c, rt::CycleCollector& collector, F&& before) {
+    rt::Weak<rt::Object> weak;
+    {
+        const rt::CycleCollector::Scope scope(collector);
+        const rt::Value instance = madeByName(c);
+        if (!instance.rawObject()) return true;
+        weak = instance.rawObject();
+        before(instance);
+        try {
+            instance.rawObject()->destroy();
+        } catch (const rt::Error&) {
+        }
+    }
+    collector.collect();
+    return !weak.get();
 }
 
 // The step being walked, "Class.member: action", kept where a crash handler can print it.

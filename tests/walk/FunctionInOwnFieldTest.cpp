@@ -53,24 +53,11 @@ protected:
         return made.isNull() ? none : made;
     }
 
-    // Makes an instance under the script's collector, lets `before` do its part, destroys the
-    // instance and lets go of it, then collects the script's cycles: whether it was freed.
+    // Whether an instance made under the script's collector, given `before`, destroyed and let go
+    // of, is freed by a collection of the script's cycles.
     template <class F>
     bool freedAfter(const rt::ClassInfo& c, F&& before) {
-        rt::Weak<rt::Object> weak;
-        {
-            const rt::CycleCollector::Scope scope(in->madeContainers());
-            const rt::Value instance = walk::madeByName(c);
-            if (!instance.rawObject()) return true;
-            weak = instance.rawObject();
-            before(instance);
-            try {
-                instance.rawObject()->destroy();
-            } catch (const rt::Error&) {
-            }
-        }
-        in->madeContainers().collect();
-        return !weak.get();
+        return walk::freedAfterDestroy(c, in->madeContainers(), before);
     }
 };
 

@@ -32,21 +32,8 @@ protected:
     // instance and lets go of it, then collects: whether it was freed.
     template <class F>
     static bool freedAfter(const rt::ClassInfo& c, F&& before) {
-        rt::Weak<rt::Object> weak;
         rt::CycleCollector collector;
-        {
-            const rt::CycleCollector::Scope scope(collector);
-            const rt::Value instance = walk::madeByName(c);
-            if (!instance.rawObject()) return true;
-            weak = instance.rawObject();
-            before(instance);
-            try {
-                instance.rawObject()->destroy();
-            } catch (const rt::Error&) {
-            }
-        }
-        collector.collect();
-        return !weak.get();
+        return walk::freedAfterDestroy(c, collector, before);
     }
 };
 
