@@ -35,6 +35,7 @@ const char* const kEndless[] = {
     "for (i in 0...2147483647) {}",
     "for (i in 0...2147483647) { var t = i; }",
     "var a = [1]; for (x in a) { var t = x; a.push(t); }",
+    "var i = 0; while (i >= 0) { var t = i; i = t * 1; }",
     "var a = [1]; for (x in a) a.push(x);",
     "var it = {hasNext: function() return true, next: function() return 1}; for (x in it) {}",
     "function f() {} while (true) f();",

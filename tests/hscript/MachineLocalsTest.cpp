@@ -297,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(DeclarationsMadeInTheirRegisters, SameWithTheHost, test
 // and with a statement; several names in one `var`; continues and breaks before and after the
 // declarations, from a nested switch and try; functions made per pass capturing their own record;
 // the names hiding an outer local, the loop's variable or a global; failures in an initialiser
-// caught inside the body, around the loop and nowhere; loops nested, in callbacks and in while and
-// do/while loops.
+// caught inside the body, around the loop and nowhere; loops nested and in callbacks; while and
+// do/while loops of such bodies, whose blocks their first steps open.
 INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing::Values(
     "var r = []; var rg = 1...5; for (i in rg) { var a = i * 2; if (i > 2) r.push([a, self.declared.length]); } for (i in 0...4) { "
     "var b = i; if (i % 2 == 1) r.push([b, [for (d in self.declared) d.n], [for (k in self.locals.keys()) k]]); } "
@@ -337,6 +337,12 @@ INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing
     "r.push(b); } var c = a; r.push(c); } r",
     "var r = [1, 2, 3].map(function(x) { var s = 0; for (i in 0...x) { var t = i; s += t; } return [s, self.declared.length]; }); r",
     "var r = []; var k = 0; while (k < 3) { var a = k; k++; r.push([a, self.declared.length]); } do { var a = k; k--; r.push(a); } "
-    "while (k > 0); r.push(self.declared.length); r"));
+    "while (k > 0); r.push(self.declared.length); r",
+    "var r = []; var k = 0; while (k < 8) { k++; if (k == 2) continue; var a = k; var b = a * 2; if (k == 6) break; "
+    "if (k > 3) r.push([b, self.declared.length, [for (d in self.declared) d.n]]); r.push(b); } r.push(self.declared.length); r",
+    "var r = []; var k = 0; a = 'g'; while (a != 3 && k < 5) { r.push(a); var a = k; k++; var b = [a, k % 2 == 0 ? self.declared.length : -1]; "
+    "r.push(b); } do { var a = k; k--; if (k == 2) r.push(self.declared.length); } while (k > 0); r.push([a, self.declared.length]); r",
+    "var r = []; var k = 0; try { while (true) { var a = k; k++; var b = k == 4 ? null.x : a; r.push(b); } } catch (e:Dynamic) "
+    "r.push([k, self.declared.length]); r"));
 }  // namespace
 }  // namespace hscript_test
