@@ -178,6 +178,18 @@ inline void installReporters(std::chrono::seconds patience) {
     }).detach();
 }
 
+// Calls `visit` with each class of shard `shard` of `shards` (classes by name) that a script can
+// make by name, with the reporters of a walk that stops installed.
+template <class F>
+void forEachClassOfShard(int shard, int shards, F&& visit) {
+    installReporters(std::chrono::seconds(120));
+    const std::vector<rt::ClassInfo*> classes = classesByName();
+    for (size_t i = shard; i < classes.size(); i += shards) {
+        const rt::ClassInfo& c = *classes[i];
+        if (!excluded(c.name(), "new") && !excluded(c.name(), "*") && !c.isInterface()) visit(c);
+    }
+}
+
 class ClassWalk {
 public:
     // `calls`: how many argument lists of mixed shapes each operation is called with, besides

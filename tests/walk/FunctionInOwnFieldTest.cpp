@@ -62,14 +62,10 @@ protected:
 };
 
 TEST_P(FunctionInOwnFieldTest, AnObjectHeldOnlyByAFunctionInItsFieldIsFreed) {
-    walk::installReporters(std::chrono::seconds(120));
-    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     size_t fields = 0;
-    for (size_t i = GetParam(); i < classes.size(); i += kShards) {
-        const rt::ClassInfo& c = *classes[i];
-        if (walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*") || c.isInterface()) continue;
+    walk::forEachClassOfShard(GetParam(), kShards, [&](const rt::ClassInfo& c) {
         std::snprintf(walk::current, sizeof walk::current, "%s", c.name().c_str());
-        if (!freedAfter(c, [](const rt::Value&) {})) continue;
+        if (!freedAfter(c, [](const rt::Value&) {})) return;
         for (const rt::Member* m : walk::ClassWalk::membersOf(c, false)) {
             if (!walk::ClassWalk::writable(*m) || walk::excluded(c.name(), m->name.str())) continue;
             std::snprintf(walk::current, sizeof walk::current, "%s.%s = function", c.name().c_str(), m->name.str().c_str());
@@ -91,7 +87,7 @@ TEST_P(FunctionInOwnFieldTest, AnObjectHeldOnlyByAFunctionInItsFieldIsFreed) {
                     << c.name() << "." << m->name.str() << " keeps the object after destroy, holding it " << kShapes[shape];
         }
         traces.clear();
-    }
+    });
     RecordProperty("fields", std::to_string(fields));
 }
 

@@ -38,16 +38,12 @@ protected:
 };
 
 TEST_P(ListInOwnFieldTest, AnObjectHeldOnlyByAListInItsFieldIsFreed) {
-    walk::installReporters(std::chrono::seconds(120));
-    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     // Fields that took the write, and those of them that keep the list itself (the others keep
     // what they made of it: a copy, a list of their own of the objects, nothing).
     size_t fields = 0, keeps = 0;
-    for (size_t i = GetParam(); i < classes.size(); i += kShards) {
-        const rt::ClassInfo& c = *classes[i];
-        if (walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*") || c.isInterface()) continue;
+    walk::forEachClassOfShard(GetParam(), kShards, [&](const rt::ClassInfo& c) {
         std::snprintf(walk::current, sizeof walk::current, "%s", c.name().c_str());
-        if (!freedAfter(c, [](const rt::Value&) {})) continue;
+        if (!freedAfter(c, [](const rt::Value&) {})) return;
         for (const rt::Member* m : walk::ClassWalk::membersOf(c, false)) {
             if (!walk::ClassWalk::writable(*m) || m->holdsFunction || walk::excluded(c.name(), m->name.str())) continue;
             std::snprintf(walk::current, sizeof walk::current, "%s.%s = [self]", c.name().c_str(), m->name.str().c_str());
@@ -74,7 +70,7 @@ TEST_P(ListInOwnFieldTest, AnObjectHeldOnlyByAListInItsFieldIsFreed) {
             EXPECT_TRUE(freed) << c.name() << "." << m->name.str() << " keeps the object after destroy";
         }
         traces.clear();
-    }
+    });
     RecordProperty("fields", std::to_string(fields));
     RecordProperty("keepingTheList", std::to_string(keeps));
 }

@@ -86,18 +86,14 @@ protected:
 };
 
 TEST_P(SelfHoldingListTest, WalksOverAListHoldingTheObjectEnd) {
-    walk::installReporters(std::chrono::seconds(120));
-    const std::vector<rt::ClassInfo*> classes = walk::classesByName();
     size_t fields = 0;
-    for (size_t i = GetParam(); i < classes.size(); i += kShards) {
-        const rt::ClassInfo& c = *classes[i];
-        if (walk::excluded(c.name(), "new") || walk::excluded(c.name(), "*") || c.isInterface()) continue;
+    walk::forEachClassOfShard(GetParam(), kShards, [&](const rt::ClassInfo& c) {
         for (const rt::Member* m : listFields(c)) {
             for (Reach reach : {Reach::Directly, Reach::ThroughAGroup}) walkHoldingItself(c, *m, reach);
             ++fields;
         }
         traces.clear();
-    }
+    });
     RecordProperty("fields", std::to_string(fields));
 }
 
