@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(AroundScriptFreeCalls, SameWithTheHost, testing::Values
     "r.push(['g' => 2].get('g') + g); vars.set('g', g + 1); r.push(a.contains(g) ? 'in' : 'out'); } r"));
 
 // A site that found a method free of script code calls it as found while the receiver keeps its
-// class or kind: receivers and arguments changing kind once it has, the method shadowed by a
+// class or kind: receivers and arguments changing kind once it has, statics on numbers given too
+// few or too many arguments and their class swapped for another, the method shadowed by a
 // record's field, a class swapped for a record, a using entry declared after it ran, failures in
 // a try and outside it, callbacks changing the receiver, rebinding its name or letting go of the
 // array they walk, receivers only the call's registers hold, arrays joined and shown whose items'
@@ -113,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(AroundScriptFreeCalls, SameWithTheHost, testing::Values
 INSTANTIATE_TEST_SUITE_P(MethodsCalledAsFoundLast, SameWithTheHost, testing::Values(
     "var r = []; var rs = ['abc', 'xca', [1, 'c'], [1, 'c'], ['c' => 1], {indexOf: function(v) return 'own ' + v}, 'cab', "
     "null, 3, spoken(function() return 'c'), 'b']; for (s in rs) r.push(try s.indexOf('c') catch (e:Dynamic) 'failed ' + e); r",
+    "import Math; import Std; var r = []; var C = Math; for (i in 0...5) { r.push(try C.floor(i + 0.5, i) catch (e:Dynamic) 'failed'); "
+    "r.push(C.max(i, 2.5)); r.push(try C.abs() catch (e:Dynamic) 'none'); r.push(try C.floor(i == 3 ? '2.5' : i * 1.5) "
+    "catch (e:Dynamic) 'failed'); if (i == 2) C = Std; if (i == 3) C = Math; } r",
     "import Std; import Math; var r = []; for (S in [Std, Std, {string: function(v) return 'own ' + v}, Std, Math, Std]) "
     "r.push(try S.string(3) catch (e:Dynamic) 'failed ' + e); r",
     "var r = []; var t = 'hello'; for (i in 0...6) { r.push(t.charAt(i)); r.push(t.charCodeAt(i)); "

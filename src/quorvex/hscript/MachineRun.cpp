@@ -1623,27 +1623,34 @@ private:
         in_.afterNativeCall();
         return true;
     }
-    // A static on numbers (rt::Member::numberCall) that the site found last, of the class an
-    // operand found without a lookup holds (a global, a local), given as many numbers as it takes,
-    // when no using entry could take the call first: called on them, its result put in its
-    // register. It runs no code and raises nothing.
+    // A static on numbers (rt::Member::numberCall) that the site found last, taking as many
+    // numbers as the call gives it, at most two (callableOnNumbers), of the class an operand found
+    // without a lookup holds (a global, a local), given numbers, when no using entry could take the
+    // call first: called on them, its result put in its register. It runs no code and raises
+    // nothing.
+    static constexpr uint32_t kMaxNumbers = 2;
+    // (`m` the static a class's site found, else not looked at.)
+    static bool callableOnNumbers(const Value& receiver, const rt::Member* m, uint32_t count) {
+        return receiver.kind() == rt::ValueKind::Class && m->numberCall && count == static_cast<uint32_t>(m->arity) &&
+               count <= kMaxNumbers;
+    }
+    [[gnu::always_inline]] static bool numberIn(const Value& a, double& x) {
+        if (a.isFloat()) x = a.rawFloat();
+        else if (a.isInt()) x = a.rawInt();
+        else return false;
+        return true;
+    }
     [[gnu::always_inline]] bool calledOnNumbers(const MachineInstr& ins) {
-        constexpr uint32_t kMaxNumbers = 2;
         const Value* o = receiverInPlace(ins.a);
         if (!o || o->kind() != rt::ValueKind::Class) return false;
+        // The site holds the member it found for this class while its class is the one.
         const rt::MemberSite& site = p_.names[ins.name].member;
-        const rt::Member* f = site.member;
-        if (site.owner != o->rawObject() || !site.statics || !f || !f->numberCall ||
-            ins.count != static_cast<uint32_t>(f->arity) || ins.count > kMaxNumbers ||
-            (in_.usings && !in_.usings->items.empty()) || !in_.plain())
+        if (site.owner != o->rawObject() || !site.statics || (in_.usings && !in_.usings->items.empty()) || !in_.plain())
             return false;
         double x[kMaxNumbers];
-        for (uint32_t i = 0; i < ins.count; ++i) {
-            const Value& a = regs_[ins.args + i];
-            if (a.isFloat()) x[i] = a.rawFloat();
-            else if (a.isInt()) x[i] = a.rawInt();
-            else return false;
-        }
+        if (ins.count > 0 && !numberIn(regs_[ins.args], x[0])) return false;
+        if (ins.count > 1 && !numberIn(regs_[ins.args + 1], x[1])) return false;
+        const rt::Member* f = site.member;
         step(ins);
         put(regs_[ins.dst], f->numberValue(f->numberCall(*f, x)));
         in_.afterNativeCall();
@@ -3063,7 +3070,7 @@ Value Machine::callMethod(const MachineInstr& ins) {
         found = rt::methodAt(o, s.name, s.member);
         // A method free of script code is called as found from then on while the site holds it.
         if (found != rt::SiteMethod::ScriptFree) ins.hint = kFoundCallingOut;
-        else ins.hint = o.kind() == rt::ValueKind::Class && s.member.member->numberCall ? kFoundOnNumbers : kFoundScriptFree;
+        else ins.hint = callableOnNumbers(o, s.member.member, ins.count) ? kFoundOnNumbers : kFoundScriptFree;
         if (found == rt::SiteMethod::ScriptFree && plainArguments(args)) {
             Value result = rt::callMethodFound(o, args, s.member);
             in_.afterNativeCall();
