@@ -57,7 +57,15 @@ std::string outcome(Interp& in, const std::string& text) {
     }
     out += " | current " + (in.curExpr ? std::to_string(in.curExpr->pmin) + "-" + std::to_string(in.curExpr->pmax) : "none");
     out += " | log " + std::to_string(in.declared.size()) + " | depth " + std::to_string(in.depth) + " | locals";
-    for (const LocalSlot& l : in.locals) out += " " + l.name.str() + (l.var ? "=" + l.var->r.toString() : "");
+    // (A local's text form may run script code, which may fail.)
+    const auto shownSafely = [](const rt::Value& v) {
+        try {
+            return v.toString();
+        } catch (const rt::Error&) {
+            return std::string("<failed>");
+        }
+    };
+    for (const LocalSlot& l : in.locals) out += " " + l.name.str() + (l.var ? "=" + shownSafely(l.var->r) : "");
     for (const std::string& line : traced.lines) out += " | trace " + line;
     return out;
 }

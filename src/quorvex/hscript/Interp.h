@@ -389,6 +389,10 @@ public:
         if (localsHolder && (heldDeclarations || localsHolder->declaresUnlogged())) [[unlikely]]
             localsHolder->putDeclarationsInPlace();
     }
+    // Whether the run may go on past a failure raised now: a try catches it, or the native code
+    // that a call from outside was made by (a script's native call calling a script function back)
+    // may. A function's frame then gives its caller's locals back as the failure leaves it.
+    bool failureMayBeCaught() const noexcept { return inTry || entries_ > 1; }
     void setDeclared(std::vector<Declared> d) {
         syncDeclarations();
         declared = std::move(d);

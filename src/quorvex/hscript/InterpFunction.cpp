@@ -232,8 +232,11 @@ rt::Value InterpFunction::run(Interp& in, std::span<const rt::Value> args) {
     try {
         result = in.exprReturn(body_.get());
     } catch (...) {
-        // Outside a try the body's locals stay in place.
-        if (in.inTry) {
+        // Where nothing can catch the failure the body's locals stay in place. Elsewhere the
+        // caller's come back, and the body's declarations end with the body: their entries name
+        // its locals, which the catch would otherwise take back among the caller's.
+        if (in.failureMayBeCaught()) {
+            in.declared.resize(mark);
             in.locals.swap(saved);
             in.giveSpareLocals(std::move(saved));
             in.localsAsFound(changes);

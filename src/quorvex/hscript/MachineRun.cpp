@@ -862,6 +862,7 @@ public:
     // The end of a call run on a frame: as it returns, and as a failure leaves it.
     [[gnu::always_inline]] void leave();
     void leaveOnFailure();
+    [[gnu::always_inline]] void endDeclarations();
 
 private:
     // Runs from step `pc` of the innermost frame of this run (this run's own, or a call's run on
@@ -2446,11 +2447,15 @@ Locals Machine::capturedLocals(bool& onlyBase) {
     return l;
 }
 
-inline void Machine::leave() {
-    CallFrame& f = *frame_;
+inline void Machine::endDeclarations() {
     // The body's declarations end with it; its locals go with it, whatever the log held.
     in_.heldDeclarations -= heldCount_;
-    if (CallFrame::logBytes(in_) > f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
+    if (CallFrame::logBytes(in_) > frame_->markBytes) in_.declared.resize(frame_->markBytes / sizeof(Declared));
+}
+
+inline void Machine::leave() {
+    CallFrame& f = *frame_;
+    endDeclarations();
     if (f.installed()) {
         uninstall();
         f.saved.reset();
@@ -2461,14 +2466,14 @@ inline void Machine::leave() {
 }
 
 void Machine::leaveOnFailure() {
-    // As InterpFunction::run: inside a try the caller's locals and depth come back; outside one
-    // the locals of the frame the failure was raised in stay in place (unless a deeper frame's
-    // stay there).
+    // As InterpFunction::run: where the failure may be caught the caller's locals and depth come
+    // back; elsewhere the locals of the frame the failure was raised in stay in place (unless a
+    // deeper frame's stay there).
     CallFrame& f = *frame_;
-    if (in_.inTry) {
-        // The frame's declarations stay in the log until the try that catches the failure takes
-        // them back.
-        if (in_.heldDeclarations) putDeclarationsInPlace();
+    if (in_.failureMayBeCaught()) {
+        // The frame's declarations end with it, as at a return: their entries name the body's
+        // locals, which a catch below would otherwise take back among its own.
+        endDeclarations();
         if (f.installed()) uninstall();
         in_.depth = f.savedDepth;
         in_.localsHolder = heldBefore_;
