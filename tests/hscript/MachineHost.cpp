@@ -57,7 +57,9 @@ std::string outcome(Interp& in, const std::string& text) {
     }
     out += " | current " + (in.curExpr ? std::to_string(in.curExpr->pmin) + "-" + std::to_string(in.curExpr->pmax) : "none");
     out += " | log " + std::to_string(in.declared.size()) + " | depth " + std::to_string(in.depth) + " | locals";
-    // (A local's text form may run script code, which may fail.)
+    // (A local's text form may run script code, which may fail or change the locals: they are
+    // shown from a copy.)
+    const Locals locals = in.locals;
     const auto shownSafely = [](const rt::Value& v) {
         try {
             return v.toString();
@@ -65,7 +67,7 @@ std::string outcome(Interp& in, const std::string& text) {
             return std::string("<failed>");
         }
     };
-    for (const LocalSlot& l : in.locals) out += " " + l.name.str() + (l.var ? "=" + shownSafely(l.var->r) : "");
+    for (const LocalSlot& l : locals) out += " " + l.name.str() + (l.var ? "=" + shownSafely(l.var->r) : "");
     for (const std::string& line : traced.lines) out += " | trace " + line;
     return out;
 }
