@@ -73,9 +73,18 @@ String::String(std::string&& utf8) : text_(std::move(utf8)) { measure(); }
 
 String::String(std::string_view utf8) : text_(utf8) { measure(); }
 
-void String::measure() noexcept {
+String::String(std::string&& ascii, Ascii) : text_(std::move(ascii)) {
+    charge();
+    length_ = static_cast<int32_t>(text_.size());
+}
+
+void String::charge() noexcept {
     // The object itself is charged where it is made (make); its text here, when not held in place.
     if (text_.capacity() > std::string().capacity()) charge_.count(text_.capacity() + 1);
+}
+
+void String::measure() noexcept {
+    charge();
     ascii_ = allAscii(text_);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }
@@ -93,6 +102,8 @@ void String::appendUnshared(std::string_view more) {
 Ref<String> String::make(std::string_view utf8) { return rt::make<String>(utf8); }
 
 Ref<String> String::make(std::string&& utf8) { return rt::make<String>(std::move(utf8)); }
+
+Ref<String> String::makeAscii(std::string&& ascii) { return rt::make<String>(std::move(ascii), Ascii{}); }
 
 Ref<String> String::fromUtf16(std::u16string_view units) {
     std::string out;

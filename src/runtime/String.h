@@ -24,6 +24,9 @@ public:
     static Ref<String> make(std::string_view utf8);
     static Ref<String> make(std::string&& utf8);
     static Ref<String> make(const char* utf8) { return make(std::string_view(utf8)); }
+    // Text its maker knows is all ASCII (joined from ASCII parts): its length is its size, with
+    // nothing scanned.
+    static Ref<String> makeAscii(std::string&& ascii);
     static Ref<String> fromUtf16(std::u16string_view units);
     // The shared empty string. Reference counts are not atomic, so share it on one thread only;
     // make("") gives a string of one's own.
@@ -59,8 +62,11 @@ private:
     explicit String(std::string&& utf8);
     // (Made in place from a view, without a text in between.)
     explicit String(std::string_view utf8);
+    struct Ascii {};
+    String(std::string&& ascii, Ascii);
     // Charges the text and finds its length.
     void measure() noexcept;
+    void charge() noexcept;
     std::string text_;
     ScriptMemory::Charge charge_;
     int32_t length_ = 0;

@@ -1,5 +1,6 @@
 #include "quorvex/hscript/InterpValues.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -161,11 +162,20 @@ bool lessOrEqual(const rt::Value& a, const rt::Value& b) {
 
 namespace {
 
-// The text of a value as "+" joins it: a string's own, else its string form, kept in `made`.
-std::string_view textOf(const rt::Value& v, std::string& made) {
-    if (const rt::String* s = v.asString()) return s->view();
+// The text of a value as "+" joins it: a string's own, an Int's digits (in `digits`), else its string
+// form, kept in `made`.
+struct JoinedText {
+    std::string_view text;
+    bool ascii;  // known to be all ASCII: a number's, a truth's or null's form, or an ASCII string
+};
+JoinedText textOf(const rt::Value& v, std::string& made, char (&digits)[12]) {
+    if (const rt::String* s = v.asString()) return {s->view(), s->isAscii()};
+    if (v.isInt()) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, v.rawInt()).ptr;
+        return {std::string_view(digits, static_cast<size_t>(end - digits)), true};
+    }
     made = v.toString();
-    return made;
+    return {made, v.isNumber() || v.isBool() || v.isNull()};
 }
 
 // Texts up to this size are joined without asking for room: they cannot outgrow the memory
@@ -176,21 +186,26 @@ constexpr size_t kUncheckedText = 4096;
 
 rt::Value addText(const rt::Value& a, const rt::Value& b) {
     std::string madeA, madeB;
-    const std::string_view textA = textOf(a, madeA), textB = textOf(b, madeB);
-    const size_t size = textA.size() + textB.size();
+    char digitsA[12], digitsB[12];
+    const JoinedText textA = textOf(a, madeA, digitsA), textB = textOf(b, madeB, digitsB);
+    const size_t size = textA.text.size() + textB.text.size();
     if (size > kUncheckedText) rt::ScriptMemory::checkRoom(size);
     std::string text;
     text.reserve(size);
-    text += textA;
-    text += textB;
-    return rt::Value(std::move(text));
+    text += textA.text;
+    text += textB.text;
+    // The string takes the text made here, measured only when a part may not be ASCII (a sequence
+    // may span the join).
+    if (textA.ascii && textB.ascii) return rt::Value(rt::String::makeAscii(std::move(text)));
+    return rt::Value(rt::String::make(std::move(text)));
 }
 
 bool addTextInPlace(rt::Value& a, const rt::Value& b) {
     rt::String* const s = a.asString();
     if (!s || s->refCount() != 1 || (b.isHeap() && !b.isString()) || b.rawObject() == s) return false;
     std::string made;
-    s->appendUnshared(textOf(b, made));
+    char digits[12];
+    s->appendUnshared(textOf(b, made, digits).text);
     return true;
 }
 

@@ -1749,6 +1749,15 @@ private:
             if (Enters) enter(ins);
             return;
         }
+        // A "+" of values whose text forms run no code joins them where they are, without copies
+        // or a call out's bookkeeping; the frame counts as having called out, as for a comparison
+        // of such values (the join may fail on the room it asks for).
+        if (ins.bop == Op::Add && comparedWithoutCode(a) && comparedWithoutCode(b)) {
+            comparingOtherThanNumbers(a, b);
+            if (Enters) enter(ins);
+            put(regs_[ins.dst], v::addText(a, b));
+            return;
+        }
         binaryOnCopies<Enters>(ins, a, b);
     }
     template <bool Enters>
