@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/ScriptChanges.h"
@@ -7,12 +9,14 @@
 namespace rt {
 
 // A reflected method read as a value: the member and the receiver it runs on (null for statics).
-// Holding the method keeps the receiver alive.
+// Holding the method keeps the receiver alive. One a cycle collection found only in cycles that
+// nothing else reaches gives up its receiver, after which a call raises a script error.
 class BoundMethod final : public Function {
 public:
     BoundMethod(Ref<Object> receiver, const Member* member) : receiver_(std::move(receiver)), member_(member) {}
 
     Value call(std::span<const Value> args) override {
+        if (gaveUpReceiver_) [[unlikely]] throwNullReference();
         const ScriptChanges::Change change(receiver_.get(), nullptr);
         return invokeMethod(*member_, receiver_.get(), args);
     }
@@ -21,6 +25,12 @@ public:
     void forEachOwned(const VisitOwned& visit) const override {
         if (receiver_) visit(receiver_.get());
     }
+    void giveUpOwned(std::vector<Value>& dropped) override {
+        if (!receiver_) return;
+        dropped.emplace_back(receiver_);
+        receiver_ = nullptr;
+        gaveUpReceiver_ = true;
+    }
 
     Object* receiver() const noexcept { return receiver_.get(); }
     const Member* member() const noexcept { return member_; }
@@ -28,6 +38,7 @@ public:
 private:
     Ref<Object> receiver_;
     const Member* member_;
+    bool gaveUpReceiver_ = false;
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/BoundMethod.h"
+#include "runtime/CycleCollector.h"
 #include "runtime/BuiltinMembers.h"
 #include "runtime/ClassesBuilt.h"
 #include "runtime/Enum.h"
@@ -183,7 +184,12 @@ namespace {
 // A function read by name while a script runs is that script's (takenByRunningScript).
 Value read(const Member* m, Object* self, Access access) {
     if (!m) return Value();
-    if (m->kind == Member::Kind::Method) return takenByRunningScript(Value(make<BoundMethod>(Ref<Object>(self), m)));
+    if (m->kind == Member::Kind::Method) {
+        auto method = make<BoundMethod>(Ref<Object>(self), m);
+        // Written into a field of its receiver, it closes a cycle that no container is in.
+        if (CycleCollector* collector = CycleCollector::current()) collector->startAlsoFromMade(method.get());
+        return takenByRunningScript(Value(std::move(method)));
+    }
     if (access == Access::Property && m->propertyRead) return takenByRunningScript(m->propertyRead(*m, self));
     return m->plainRead ? takenByRunningScript(m->plainRead(*m, self)) : Value();
 }

@@ -228,6 +228,13 @@ void CycleCollector::track(Object* container) {
         collect();
 }
 
+CycleCollector* CycleCollector::current() noexcept { return detail::currentCollector; }
+
+void CycleCollector::startAlsoFromMade(Object* made) {
+    madeToStartFrom_.emplace_back(made);
+    if (!collecting_ && madeToStartFrom_.size() >= nextCollectionFromMade_) collect();
+}
+
 void CycleCollector::collect() {
     if (collecting_) return;
     collecting_ = true;
@@ -241,10 +248,12 @@ void CycleCollector::collect() {
     // Held from outside (by more than this collector and the graph), or reached through such a
     // node: kept. What it starts from besides, it does not hold; one being made or freed is left out.
     std::vector<const Object*> roots;
-    if (startsAlsoFrom_)
-        startsAlsoFrom_([&](const Object* o) {
-            if (o->deletedByLastReference() && o->refCount() > 0) roots.push_back(o);
-        });
+    const auto root = [&](const Object* o) {
+        if (o->deletedByLastReference() && o->refCount() > 0) roots.push_back(o);
+    };
+    if (startsAlsoFrom_) startsAlsoFrom_(root);
+    for (const Weak<Object>& made : madeToStartFrom_)
+        if (const Object* o = made.get()) root(o);
     const Graph graph(all, roots);
     std::vector<int64_t> holders(graph.size());
     for (size_t i = 0; i < graph.size(); ++i) holders[i] = graph[i].refCount() - (i < all.size() ? 1 : 0);
@@ -270,6 +279,9 @@ void CycleCollector::collect() {
     for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
     tracked_ = std::move(survivors);
     nextCollection_ = std::max(kFirstCollection, 2 * tracked_.size());
+    // Those made to start from that are gone (some with the cycles just freed) are forgotten.
+    std::erase_if(madeToStartFrom_, [](const Weak<Object>& made) { return !made.get(); });
+    nextCollectionFromMade_ = std::max(kFirstCollection, 2 * madeToStartFrom_.size());
     heldAtCollection_ = ScriptMemory::held();
     collecting_ = false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Ref.h"
+#include "runtime/Weak.h"
 
 namespace rt {
 
@@ -44,6 +45,10 @@ public:
     using Visit = std::function<void(const Object*)>;
     using ForEachRoot = std::function<void(const Visit& visit)>;
     void startAlsoFrom(ForEachRoot roots) { startsAlsoFrom_ = std::move(roots); }
+    // Starts also from an object just made that can close a cycle with no container in it (a
+    // method read as a value, holding its receiver), without holding it; collects when the ones
+    // it starts from so doubled since the last time.
+    void startAlsoFromMade(Object* made);
 
     // Calls `visit` once for each reference that `object`, of a class the runtime does not know,
     // owns (never for one it does not own): what heldOnlyThroughItself may go through besides
@@ -64,6 +69,9 @@ public:
     static void emptyWithAllItReaches(Object& container);
     // Adds the containers it holds.
     void addTracked(std::unordered_set<const Object*>& held) const;
+
+    // The thread's current collector, or null.
+    static CycleCollector* current() noexcept;
 
     // Makes a collector the thread's current one for as long as this lives.
     class Scope {
@@ -90,6 +98,8 @@ private:
 
     std::vector<Ref<Object>> tracked_;
     ForEachRoot startsAlsoFrom_;
+    std::vector<Weak<Object>> madeToStartFrom_;
+    size_t nextCollectionFromMade_ = kFirstCollection;
     size_t nextCollection_ = kFirstCollection;
     size_t heldAtCollection_ = 0;
     bool collecting_ = false;

@@ -4,6 +4,7 @@
 
 #include "../MemoryLimit.h"
 #include "runtime/Array.h"
+#include "runtime/BoundMethod.h"
 #include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
@@ -65,6 +66,29 @@ TEST(CycleCollector, FreesAListHeldOnlyThroughFieldsOfObjectsItHolds) {
             EXPECT_FALSE(written.get()) << field << " through " << static_cast<int>(through);
             EXPECT_FALSE(kept.get()) << field << " through " << static_cast<int>(through);
         }
+}
+
+// A keeper holding its own method read as a value, in each field that owns a value, with no list
+// in the cycle: the collection starts from the method, which gives up the keeper. A method that
+// gave up its receiver raises a script error when called.
+TEST(CycleCollector, FreesAnObjectHoldingItsOwnMethod) {
+    for (const char* field : {"value", "shared", "sharedToo"}) {
+        rt::Weak<Keeper> kept;
+        rt::CycleCollector collector;
+        {
+            const rt::CycleCollector::Scope scope(collector);
+            const auto keeper = rt::make<Keeper>();
+            rt::setProperty(rt::Value(keeper), rt::Name(field), rt::getProperty(rt::Value(keeper), rt::Name("get_copy")));
+            kept = keeper.get();
+        }
+        collector.collect();
+        EXPECT_FALSE(kept.get()) << field;
+    }
+    const auto keeper = rt::make<Keeper>();
+    const auto method = rt::make<rt::BoundMethod>(keeper, keeper->classInfo()->findInstance(rt::Name("get_copy")));
+    std::vector<rt::Value> dropped;
+    method->giveUpOwned(dropped);
+    EXPECT_THROW(method->call({}), rt::Error);
 }
 
 // What is held from outside keeps all it reaches: a keeper, a list, or an object between them that

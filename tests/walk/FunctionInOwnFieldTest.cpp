@@ -4,8 +4,9 @@
 // function) is written into the field, the instance destroyed and let go of, while the
 // interpreter that made the function lives on. The cycle instance -> field -> function -> captured
 // records -> instance is then held by nothing else, and a collection of the script's cycles
-// frees the instance. A field whose write keeps the instance for the game (a function capturing
-// nothing keeps it too) is left out. In shards that run side by side, on a running game. The same
+// frees the instance; the same for a method of the instance read as a value, which holds it. A
+// field whose write keeps the instance for the game (a function capturing nothing keeps it too)
+// is left out. In shards that run side by side, on a running game. The same
 // for the callbacks that methods store (a timer's, a tween's, a signal's listeners); and whatever
 // is held from outside (a running call, the script's globals, the state, Lua's variables) keeps
 // the function and all it reaches, emptying nothing.
@@ -33,12 +34,13 @@ constexpr int kShards = 4;
 
 // How the function written into the field holds the instance it is given; the last holds nothing.
 constexpr const char* kShapes[] = {"directly", "through a list", "through a map", "through a second function",
-                                   "not at all"};
+                                   "as its own method", "not at all"};
 constexpr const char* kMakers =
     "[function(o) { return function() { return o; }; },"
     " function(o) { var l = [o]; return function() { return l; }; },"
     " function(o) { var m = ['k' => o]; return function() { return m; }; },"
     " function(o) { var g = function() { return o; }; return function() { return g(); }; },"
+    " function(o) { return o.destroy; },"
     " function(o) { return null; }]";
 
 class FunctionInOwnFieldTest : public GeneratedGame, public ::testing::WithParamInterface<int> {
@@ -159,6 +161,42 @@ TEST_F(CallbackCyclesTest, WhatIsHeldFromOutsideKeepsTheCallbackAndAllItReaches)
         in->setVar("kept", rt::Value());
         if (holder == Holder::State) state->remove(rt::Value(button.get()).as<OrbBasic>(), true);
         MusicBeatState::getVariables()->remove("list");
+        in->madeContainers().collect();
+        EXPECT_FALSE(button.get());
+    }
+}
+
+// A button whose `onClick` is its own `kill`, read as a value; the script let go of the button.
+// While something outside holds the method or the button (a local of the running call, the
+// script's globals, the state), a collection keeps both and the method still kills the button.
+// Once that holder lets go, the cycle is freed.
+TEST_F(CallbackCyclesTest, WhatIsHeldFromOutsideKeepsAMethodInItsReceiversField) {
+    enum class Holder { RunningCall, Global, State };
+    const rt::Ref<MusicBeatState> state = enter(rt::make<MusicBeatState>());
+    const rt::Name onClick("onClick");
+    for (const Holder holder : {Holder::RunningCall, Holder::Global, Holder::State}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        rt::Weak<OrbBasic> button;
+        {
+            // The running call alone holds the method while it collects.
+            const rt::Value made = run(
+                "var b = new backend.ui.VorpaUIButton(); var kill = b.kill; b.onClick = kill; var w = [b];"
+                " b = null; collect(); kill(); w");
+            button = made.asArray()->get(0).as<OrbBasic>();
+            EXPECT_FALSE(button->alive);
+            button->revive();
+            if (holder == Holder::Global) in->setVar("kept", rt::getProperty(rt::Value(button.get()), onClick));
+            if (holder == Holder::State) state->add(button.get());
+            made.asArray()->items.clear();
+        }
+        in->madeContainers().collect();
+        if (holder != Holder::RunningCall) {
+            ASSERT_TRUE(button.get());
+            rt::callValue(rt::getProperty(rt::Value(button.get()), onClick));
+            EXPECT_FALSE(button->alive);
+        }
+        in->setVar("kept", rt::Value());
+        if (holder == Holder::State) state->remove(button.get(), true);
         in->madeContainers().collect();
         EXPECT_FALSE(button.get());
     }
