@@ -44,7 +44,7 @@ Value textOf(const Value& v, Args) { return Value(String::make(v.toString())); }
 // Whether an array's items are all null, Bools, numbers or texts, whose text forms run no code.
 bool itemsPlain(const Value& array) {
     for (const Value& item : arr(array).items)
-        if (item.kind() > ValueKind::String) return false;
+        if (!item.isPlain()) return false;
     return true;
 }
 

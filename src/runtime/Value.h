@@ -85,6 +85,8 @@ public:
 
     ValueKind kind() const noexcept { return kind_; }
     bool isNull() const noexcept { return kind_ == ValueKind::Null; }
+    // Null, a truth, a number or a text: no object, so its text form or a comparison of it runs no code.
+    bool isPlain() const noexcept { return kind_ <= ValueKind::String; }
     bool isBool() const noexcept { return kind_ == ValueKind::Bool; }
     bool isInt() const noexcept { return kind_ == ValueKind::Int; }
     bool isFloat() const noexcept { return kind_ == ValueKind::Float; }

@@ -79,7 +79,7 @@ bool findOwnEntry(Interp& in, Op op, uint32_t& hint);
 // texts, which it converts without code (an object's text form may run its toString).
 inline bool plainArguments(std::span<const Value> args) noexcept {
     for (const Value& a : args)
-        if (a.kind() > rt::ValueKind::String) return false;
+        if (!a.isPlain()) return false;
     return true;
 }
 
@@ -411,18 +411,6 @@ template <bool Root = false>
 // operator's truths.
 [[gnu::always_inline]] inline bool intComparison(Op op, int32_t x, int32_t y) {
     return (intTruths(op) >> intOrder(x, y)) & 1;
-}
-// Whether comparing a value runs no code and raises nothing: it is no object, whose string form
-// or equality could.
-[[gnu::always_inline]] inline bool comparedWithoutCode(const Value& a) noexcept {
-    switch (a.kind()) {
-        case rt::ValueKind::Null:
-        case rt::ValueKind::Bool:
-        case rt::ValueKind::Int:
-        case rt::ValueKind::Float:
-        case rt::ValueKind::String: return true;
-        default: return false;
-    }
 }
 // The truth of comparison `op` (Eq to Lt) of two such values, as the operators' own entries make
 // it: numbers compared as doubles here, anything else by the operators' functions.
@@ -1752,7 +1740,7 @@ private:
         // A "+" of values whose text forms run no code joins them where they are, without copies
         // or a call out's bookkeeping; the frame counts as having called out, as for a comparison
         // of such values (the join may fail on the room it asks for).
-        if (ins.bop == Op::Add && comparedWithoutCode(a) && comparedWithoutCode(b)) {
+        if (ins.bop == Op::Add && a.isPlain() && b.isPlain()) {
             comparingOtherThanNumbers(a, b);
             if (Enters) enter(ins);
             put(regs_[ins.dst], v::addText(a, b));
@@ -3435,7 +3423,7 @@ inline Value Machine::run() {
                         NEXT_STEP;
                     }
                     // Other operands that compare without running code: the truth to the branch too.
-                    if ((ins.flag & kThenBranch) && comparedWithoutCode(*a) && comparedWithoutCode(*b)) {
+                    if ((ins.flag & kThenBranch) && a->isPlain() && b->isPlain()) {
                         m->comparingOtherThanNumbers(*a, *b);
                         pc = m->truthBranched(ins, code[pc], pc, comparisonTruth(ins.bop, *a, *b));
                         NEXT_STEP;
