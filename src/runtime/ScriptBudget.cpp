@@ -2,12 +2,6 @@
 
 #include <time.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#elif defined(_M_X64)
-#include <intrin.h>
-#endif
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -28,7 +22,6 @@ struct RunningBudget {
     double startMs = 0;
     bool spent = false;
     uint64_t begun = 0;
-    uint64_t cyclesAtRead = 0;  // the cycle counter at overdueAfterWork's last reading of the clock
 };
 constinit thread_local RunningBudget thisThread;
 struct Running {
@@ -46,19 +39,6 @@ double machineMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The processor's cycle counter, where one can be read without the kernel; else 0, which has
-// every piece of work read the clock.
-uint64_t cycles() noexcept {
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64)
-    return __rdtsc();
-#elif defined(__aarch64__) && !defined(_MSC_VER)
-    uint64_t ticks;
-    asm volatile("mrs %0, cntvct_el0" : "=r"(ticks));
-    return ticks;
-#else
-    return 0;
-#endif
-}
 // Cycles between readings of the clock after native work: a fraction of a millisecond at the
 // counters' rates (about 0.3 ms at 3 GHz, more at the slower counter of ARM).
 constexpr uint64_t kCyclesBetweenReads = uint64_t{1} << 20;
@@ -80,6 +60,7 @@ ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcep
     startMs_ = thisThread.startMs = nowMs();
     outerWork_ = ScriptLoad::begin(host_, startMs_);
     thisThread.spent = false;
+    quietUntil = 0;
 }
 
 ScriptBudget::Call::~Call() {
@@ -110,16 +91,12 @@ uint64_t ScriptBudget::callsBegun() noexcept { return thisThread.begun; }
 
 bool ScriptBudget::spent() noexcept { return thisThread.spent; }
 
-bool ScriptBudget::overdueAfterWork() {
-    RunningBudget& budget = thisThread;
-    if (!budget.innermost) return false;
-    if (budget.spent) return true;
-    if (!clock) {
-        const uint64_t now = cycles();
-        if (now != 0 && now - budget.cyclesAtRead < kCyclesBetweenReads) return false;
-        budget.cyclesAtRead = now;
-    }
-    return overdue();
+bool ScriptBudget::overdueReadingTheClock() {
+    if (!thisThread.innermost) return false;
+    if (overdue()) return true;
+    const uint64_t now = cycles();
+    if (!clock && now != 0) quietUntil = now + kCyclesBetweenReads;
+    return false;
 }
 
 bool ScriptBudget::overdue() {
@@ -128,6 +105,7 @@ bool ScriptBudget::overdue() {
     if (budget.spent) return true;
     if (seconds <= 0 || nowMs() - budget.startMs <= seconds * 1000) return false;
     budget.spent = true;
+    quietUntil = 0;
     for (const Call* call = budget.innermost; call; call = call->outer_)
         if (call->host_ && *call->host_) culprits.push_back({call->host_, call->what_ ? call->what_ : ""});
     // A run with no name of its own (an interpreter the script made) is named by the function of

@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#if defined(_M_X64)
+#include <intrin.h>
+#endif
+
 #include "runtime/ScriptHost.h"
 
 namespace rt {
@@ -64,12 +68,39 @@ public:
     // overdue() after a piece of native work, which may have taken long: the machine's clock is
     // read only once the processor's cycle counter has moved by some hundred microseconds since
     // it was last read here, so work of any length is caught as it ends and a run of quick calls
-    // does not read the clock at each; a clock of the tests' is read every time.
-    static bool overdueAfterWork();
+    // does not read the clock at each; a clock of the tests' is read every time. Until then the
+    // look is a reading of the counter where it is called.
+    static bool overdueAfterWork() {
+        if (cycles() < quietUntil) [[likely]] return false;
+        return overdueReadingTheClock();
+    }
     // The same without reading the clock.
     static bool spent() noexcept;
     // Raises the budget's error when the running call's time is spent.
     static void check();
+
+    // The processor's cycle counter, where one can be read without the kernel; else 0, which has
+    // every piece of work read the clock.
+    static uint64_t cycles() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+        return __builtin_ia32_rdtsc();
+#elif defined(_M_X64)
+        return __rdtsc();
+#elif defined(__aarch64__) && !defined(_MSC_VER)
+        uint64_t ticks;
+        asm volatile("mrs %0, cntvct_el0" : "=r"(ticks));
+        return ticks;
+#else
+        return 0;
+#endif
+    }
+
+private:
+    static bool overdueReadingTheClock();
+    // The cycle counter's value before which work on this thread needs no reading of the clock:
+    // set past a reading that found the running call's time not spent, when the machine's clock
+    // is read; 0 (every look reads) when a call begins or its time is spent.
+    static inline constinit thread_local uint64_t quietUntil = 0;
 };
 
 }  // namespace rt

@@ -102,6 +102,26 @@ TEST(CallBudget, ALongNativeCallEndsTheRunAsItReturns) {
     }
 }
 
+// Quick native work on the machine's clock reads it only now and then; a call begun after it
+// still reads the clock at its first native call, so a clock set in between (here one whose each
+// reading moves six seconds on) ends the run there, on both interpreters.
+TEST(CallBudget, ACallBegunAfterQuickWorkReadsTheClockAtItsFirstNativeCall) {
+    const char* const calls[] = {"Math.floor(1.5)", "Std.int(1.5)", "'ab'.charAt(0)", "native(1)"};
+    for (const char* call : calls) {
+        for (const rt::Ref<Interp>& in : {rt::make<Interp>(), rt::Ref<Interp>(rt::make<TreeWalkOnly>())}) {
+            in->variables->set("native", rt::Value(rt::makeFunction("native", 1, [](std::span<const rt::Value> a) { return a[0]; })));
+            in->variables->set("Math", rt::Value(rt::ClassInfo::byName("Math")));
+            in->variables->set("Std", rt::Value(rt::ClassInfo::byName("Std")));
+            const std::string script = std::string("var k = 0; for (i in 0...3) k += i; ") + call + "; n = 1;";
+            EXPECT_EQ(shown(run(script + " n", in.get())), "Int:1") << call;
+            const BudgetClock clock(6000);
+            in->variables->set("n", rt::Value(0));
+            EXPECT_EQ(failure(script, false, in.get()), "Script call took too long (more than 5 s)") << call;
+            EXPECT_EQ(shown(in->variables->get("n")), "Int:0") << call;
+        }
+    }
+}
+
 TEST(CallBudget, IsSettableAndOffWhenNotPositive) {
     auto in = rt::make<Interp>();
     const BudgetClock clock(1000);
