@@ -344,5 +344,66 @@ INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing
     "r.push(b); } do { var a = k; k--; if (k == 2) r.push(self.declared.length); } while (k > 0); r.push([a, self.declared.length]); r",
     "var r = []; var k = 0; try { while (true) { var a = k; k++; var b = k == 4 ? null.x : a; r.push(b); } } catch (e:Dynamic) "
     "r.push([k, self.declared.length]); r"));
+// A loop body's declarations over every kind of loop (ranges from their bounds and held, arrays,
+// script iterators, while and do/while), each way a pass is left (it ends, a continue or break
+// before the declarations and between them, a failure thrown between them or raised in an
+// initialiser and caught around the loop), with and without functions made per pass (before the
+// declarations, reading a global of a declared name by the locals they captured, and after them,
+// capturing the pass's own locals), and with and without the log and the locals read by name.
+std::vector<std::string> loopBodyTexts() {
+    const std::pair<const char*, const char*> loops[] = {
+        {"for (i in 0...5) {", "}"},
+        {"for (i in rg) {", "}"},
+        {"for (i in [0, 1, 2, 3, 4]) {", "}"},
+        {"for (i in it()) {", "}"},
+        {"var i = -1; while (i < 4) { i++;", "}"},
+        {"var i = -1; do { i++;", "} while (i < 4);"},
+    };
+    // Where a pass is left: before the declarations, between them, and the second initialiser.
+    struct Leaving {
+        const char *before, *between, *init;
+    };
+    const Leaving leavings[] = {
+        {"", "", "[a, i]"},
+        {"if (i == 1) continue;", "", "[a, i]"},
+        {"", "if (i == 1) continue;", "[a, i]"},
+        {"if (i == 3) break;", "", "[a, i]"},
+        {"", "if (i == 3) break;", "[a, i]"},
+        {"", "if (i == 2) throw 'out' + a;", "[a, i]"},
+        {"", "", "i == 2 ? null.x : [a, i]"},
+    };
+    std::vector<std::string> programs;
+    for (const auto& [head, tail] : loops)
+        for (const Leaving& leaving : leavings)
+            for (const bool captured : {false, true})
+                for (const bool byName : {false, true}) {
+                    std::string body = leaving.before;
+                    if (captured) body += " fs.push(function() return [for (k in self.locals.keys()) self.locals.get(k) == null ? k : g]);";
+                    body += " var a = i * 2; ";
+                    body += leaving.between;
+                    body += " var b = " + std::string(leaving.init) + ";";
+                    if (captured) body += " fs.push(function() return [a, b]); a++;";
+                    if (byName)
+                        body += " if (i % 2 == 1) r.push([self.declared.length, [for (k in self.locals.keys()) k], "
+                                "self.locals.exists('b')]);";
+                    body += " r.push(b);";
+                    programs.push_back(
+                        "g = 'global'; a = 'a'; var r = []; var fs = []; var rg = 0...5; "
+                        "function it() { var n = 0; return {hasNext: function() return n < 5, next: function() return n++}; } "
+                        "try { " + std::string(head) + body + " " + tail + " } catch (e:Dynamic) r.push(['caught', self.declared.length]); "
+                        "r.push([a, self.declared.length]); [r, [for (f in fs) f()]]");
+                }
+    return programs;
+}
+const std::vector<const char*>& loopBodyPrograms() {
+    static const std::vector<std::string> texts = loopBodyTexts();
+    static const std::vector<const char*> programs = [] {
+        std::vector<const char*> p;
+        for (const std::string& t : texts) p.push_back(t.c_str());
+        return p;
+    }();
+    return programs;
+}
+INSTANTIATE_TEST_SUITE_P(LoopBodyDeclarationsEveryWay, SameWithTheHost, testing::ValuesIn(loopBodyPrograms()));
 }  // namespace
 }  // namespace hscript_test
