@@ -207,6 +207,41 @@ TEST(FunctionsLetGo, AFunctionHeldOnlyByItsOwnRecordIsFreedAfterItsFrame) {
     }
 }
 
+// Functions that hold only the locals their literal names, with no by-name reader among them:
+// each sees its own pass's or call's records, written after it was made on either side, through a
+// literal inside it (and only there), a switch's subject, pattern or guard, an object's field, a
+// try's catch, a parameter named as a local, a named local function recursing, names added past
+// those a frame lists in place; called by native code after its frame ended; its captured names
+// rebound and declared again between the values of one literal.
+INSTANTIATE_TEST_SUITE_P(FunctionsHoldingWhatTheyName, SameValueWithTheHost, testing::Values(
+    "var fs = []; for (i in 0...4) { var v = i * 2; var w = -i; fs.push(function() return v + i); v += 1; }; "
+    "[for (f in fs) f()]",
+    "var n = 1; var unused = 'u'; var f = function(d) { n += d; return n; }; n = 10; var a = f(1); var b = f(2); [a, b, n]",
+    "function mk(p) { var c = p; var skip = p * 3; var get = function() return c; var add = function(d) c += d; "
+    "add(5); c *= 2; return [get(), c, skip]; } var r = [for (i in 0...3) mk(i)]; r",
+    "function mk(a) { var b = a + 1; var c = a + 2; var outer = function() return function() return b; return outer()(); } "
+    "var r = [for (i in 0...3) mk(i)]; r",
+    "function mk(lim) { var other = 0; return function(x) { switch (x) { case 5 if (lim > 1): return 'big' + lim; "
+    "case 0: return 'zero'; default: return 'small'; } }; } var r = []; for (i in 0...3) { var f = mk(i); "
+    "r.push(f(0)); r.push(f(2)); r.push(f(5)); } r",
+    "function mk(k) { var tag = 'k' + k; var other = 1; var o = function() return {name: tag, vals: [k, k * 2]}; "
+    "return o(); } var r = [for (i in 0...3) mk(i).name + mk(i).vals[1]]; r",
+    "function mk(a) { var msg = 'm' + a; var f = function() { try { if (a % 2 == 0) throw msg; return a; } "
+    "catch (e:String) return e + '!'; }; return f(); } var r = [for (i in 0...4) mk(i)]; r",
+    "var a = 3; var b = 4; function mk(a) { var f = function(b) return a * 10 + b; return f(a + 1); }; [mk(1), mk(2), a, b]",
+    "function mk(t) { var unused = t * 7; function down(x) return x < 1 ? t : down(x - 1) + 1; return down(t); } "
+    "var r = [for (i in 0...5) mk(i)]; r",
+    "function mk(p) { var v1 = p; var v2 = p + 1; var v3 = p + 2; var v4 = 0; var v5 = 0; var v6 = 0; var v7 = 0; "
+    "var v8 = 0; var v9 = 0; var v10 = 0; var v11 = 0; var v12 = 0; var v13 = 0; var v14 = 0; var v15 = 0; var v16 = 0; "
+    "var v17 = p * 3; var v18 = 0; var r = []; for (i in 0...2) { var f = function() { v17 += 1; return [v2, v17, i]; }; "
+    "r.push(f()); } return r.concat([v17]); } var r = [mk(1), mk(4)]; r",
+    "var keep = []; function mk(a) { var b = a * 2; keep.push(function(d) { b += d; return b; }); return 0; } "
+    "for (i in 0...3) mk(i); var r = [for (f in keep) hostCall(f, 1)].concat([for (f in keep) f(10)]); r",
+    "var late = 'g'; function mk(n) { var r = []; for (i in 0...3) { if (i == n) var late = i * 100; var f = function() return late; "
+    "r.push('' + f()); var late2 = i; } return r; } var r = [mk(0), mk(1), mk(5)]; r",
+    "var x = 1; function mk() { var f = function() return x; var x = 2; var g = function() return x; return [f(), g()]; } "
+    "var r = mk(); x = 5; r.push(mk()); r"));
+
 // A named local function made in a call sees itself by its own record, which takes the place of
 // whatever its name stood for among the locals it captured: a parameter, a captured local, a local
 // the frame declared before it or one whose block ended; or follows them when it stood for nothing.

@@ -203,6 +203,9 @@ public:
     rt::Value call(const rt::Value& o, const rt::Value& f, std::span<const rt::Value> args);
     rt::Value cnew(const std::string& cl, std::span<const rt::Value> args);
     static bool isMap(const rt::Value& o);
+    // Whether the interpreter's member of this name, reached from a script, reads or changes the
+    // locals by name (or evaluates code on them).
+    static bool readsLocalsByName(const std::string& member);
     static rt::Value getMapValue(const rt::Value& map, const rt::Value& key);
     static void setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value);
 

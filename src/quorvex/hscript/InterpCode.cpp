@@ -595,7 +595,8 @@ public:
         : Code(src, root), body_(std::move(body)),
           signature_(std::make_shared<const InterpFunction::Signature>(std::move(name), std::move(params), body_.get() != nullptr)) {}
     Value run(Interp& in) const override {
-        auto fn = rt::make<InterpFunction>(in, signature_, body_, Interp::duplicate(in.locals));
+        Locals captured = InterpFunction::capturing(in.locals, signature_->captures(body_.get()));
+        auto fn = rt::make<InterpFunction>(in, signature_, body_, std::move(captured));
         if (!signature_->name.empty()) {
             if (in.depth == 0) {
                 in.variables->set(signature_->name, Value(fn));

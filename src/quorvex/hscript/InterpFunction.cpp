@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "quorvex/hscript/Syntax.h"
+#include "quorvex/hscript/Tools.h"
 #include "runtime/ScriptDoor.h"
 
 namespace quorvex::hscript {
@@ -17,7 +19,51 @@ uint64_t nextId() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// Adds the names `e` and what is below it name to `names`; false when it reads locals by name.
+bool addNamesOf(const Expr* e, std::vector<rt::Name>& names) {
+    const auto add = [&](const rt::Value& text) {
+        const rt::Name n(text.toString());
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    };
+    switch (kindOf(e)) {
+        case ExprDef::EIdent:
+        case ExprDef::ENew: add(argOf(*e->e, 0)); break;
+        case ExprDef::EField:
+            if (Interp::readsLocalsByName(argOf(*e->e, 1).toString())) return false;
+            break;
+        case ExprDef::EImport:
+        case ExprDef::EUsing:
+        case ExprDef::EEnum: return false;
+        default: break;
+    }
+    bool named = true;
+    Tools::forEachSub(e, [&](const Expr* sub) { named = named && addNamesOf(sub, names); });
+    return named;
+}
+
 }  // namespace
+
+const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* body) const {
+    const uint64_t rewrites = Expr::rewrites();
+    if (captures_.at == rewrites && captures_.body == body) [[likely]] return captures_;
+    Captures found{body, rewrites};
+    // (A parameter named as a local takes that local's entry, as it would in the full list.)
+    for (const Param& p : params)
+        if (std::find(found.names.begin(), found.names.end(), p.name) == found.names.end()) found.names.push_back(p.name);
+    found.all = !addNamesOf(body, found.names);
+    if (found.all) found.names.clear();
+    captures_ = std::move(found);
+    return captures_;
+}
+
+Locals InterpFunction::capturing(const Locals& l, const Captures& c) {
+    if (c.all) return l;
+    Locals kept;
+    kept.reserve(std::min(l.size(), c.names.size()) + 1);
+    for (const LocalSlot& s : l)
+        if (c.has(s.name)) kept.push_back(s);
+    return kept;
+}
 
 void Interp::addFunction(InterpFunction* f) noexcept {
     f->madeBefore_ = functions_;

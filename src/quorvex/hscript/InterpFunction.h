@@ -21,8 +21,25 @@ public:
         bool opt;
     };
 
+    // The locals a value of a literal captures of those it is made on: the ones named in its body
+    // (an identifier, a class made by `new`), the bodies of the literals in it included, or by its
+    // parameters (whose entries a parameter takes as its frame begins), so that each value holds
+    // only the variables it can read; every one when the body reads locals by name (names a member
+    // of the interpreter that does, Interp::readsLocalsByName) or declares an import, a using or
+    // an enum. Found from the body when first needed, and again once a node was rewritten by name.
+    struct Captures {
+        const Expr* body = nullptr;
+        uint64_t at = UINT64_MAX;  // Expr::rewrites() when found
+        bool all = true;
+        std::vector<rt::Name> names;
+        bool has(rt::Name n) const noexcept {
+            for (const rt::Name& m : names)
+                if (m == n) return true;
+            return false;
+        }
+    };
     // What the function values made from one function literal share: its name and parameters, and
-    // how arguments bind to them, found once for all of them.
+    // how arguments bind to them, found once for all of them, and what they capture.
     struct Signature {
         Signature(std::string name, std::vector<Param> params, bool hasBody);
         std::string name;
@@ -30,7 +47,14 @@ public:
         int32_t required = 0;
         bool distinctParams = true;
         size_t directArgs = 0;  // the parameters' count when they bind directly, else none
+        const Captures& captures(const Expr* body) const;
+
+    private:
+        mutable Captures captures_;
     };
+    // The locals of `l` that a value capturing `c` holds, in their order (room left for its own
+    // record, captureSelf).
+    static Locals capturing(const Locals& l, const Captures& c);
     using SignatureRef = std::shared_ptr<const Signature>;
 
     InterpFunction(Interp& interp, const SignatureRef& signature, const ExprRef& body, Locals&& captured);

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "quorvex/hscript/Interp.h"
 #include "runtime/Error.h"
 
@@ -33,6 +37,15 @@ RT_REFLECT(DeclaredVar, "quorvex.hscript.DeclaredVar", rt::Object) {
     r.construct([](rt::Args a) { return rt::make<DeclaredVar>(a.str(0), rt::Ref<LocalVar>(a.object<LocalVar>(1))); });
     r.field("n", &DeclaredVar::n);
     r.field("old", &DeclaredVar::old);
+}
+
+// (A member added below that reads the locals belongs in this list: a function literal whose body
+// names one captures every local, InterpFunction::Captures.)
+bool Interp::readsLocalsByName(const std::string& member) {
+    static constexpr std::string_view kMembers[] = {"locals", "declared", "expr", "exprReturn", "execute", "restore",
+                                                     "resolve", "cnew", "assign", "forLoop", "whileLoop", "doWhileLoop",
+                                                     "increment", "evalAssignOp"};
+    return std::find(std::begin(kMembers), std::end(kMembers), member) != std::end(kMembers);
 }
 
 // What reads the locals by name (the field, the operations that evaluate code or look names up)

@@ -303,16 +303,25 @@ struct MachineArith {
 struct MachineFunction {
     InterpFunction::SignatureRef signature;
     ExprRef body;
-    // How the captured names of the last value made on a call's frame that added no name were
-    // laid out: those of the frame's function (InterpFunction::namesKey), then the value's own
-    // record as a named function adds it. A value made so again has the same names and shares
-    // their number (`key`), so that its first call's set-up need not compare them.
+    // How the captured names of the last value made on a call's frame that added no name it
+    // captures were laid out: those of the frame's function (InterpFunction::namesKey) that the
+    // literal captures, as it found them at `capturesAt` (InterpFunction::Captures::at), then the
+    // value's own record as a named function adds it. A value made so again has the same names and
+    // shares their number (`key`), so that its first call's set-up need not compare them.
     struct NamesLayout {
         uint64_t frameNames = 0;  // none yet
         enum Self : uint8_t { kNoSelf, kSelfAdded, kSelfListed } self = kNoSelf;
+        uint64_t capturesAt = 0;
         uint64_t key = 0;
     };
     mutable NamesLayout lastNames;
+    // The frame slot of each name the literal captures (InterpFunction::Captures::names, as found
+    // at `at`), or Declared::kNoSlot for a name the program has none for.
+    struct CaptureSlots {
+        uint64_t at = UINT64_MAX;
+        std::vector<uint32_t> of;
+    };
+    mutable CaptureSlots captureSlots;
 };
 
 // What a frame knows of a name: the local record (or that it is none) and its value, and the

@@ -986,6 +986,10 @@ private:
     // The locals a function made now captures, found without putting them in place; `onlyBase`:
     // they are those the frame began with (it added no name).
     Locals capturedLocals(bool& onlyBase);
+    // The same of a function of `f` that captures only some names (`c`): the entries of those among
+    // the locals the walk would have in place, in their order; `onlyBase`: of those the frame
+    // began with.
+    Locals capturedNamed(bool& onlyBase, const MachineFunction& f, const InterpFunction::Captures& c);
     // Whether the name of slot `j` may be among them: while a call's frame holds its locals, only
     // if it is among those the frame began with or added.
     bool mayCaptureName(uint32_t j) {
@@ -2444,6 +2448,75 @@ Locals Machine::capturedLocals(bool& onlyBase) {
     return l;
 }
 
+Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const InterpFunction::Captures& c) {
+    // (As capturedLocals and completeLocals make the whole list, kept to the names captured: those
+    // the frame began with, then those it added, in the order it added them.)
+    MachineFunction::CaptureSlots& slots = f.captureSlots;
+    if (slots.at != c.at) {
+        slots.at = c.at;
+        slots.of.clear();
+        for (const rt::Name n : c.names) slots.of.push_back(slotNamed(n));
+    }
+    Locals l;
+    l.reserve(c.names.size() + 1);
+    if (frame_ && !frame_->installed()) {
+        const InterpFunction& fn = frame_->fn();
+        for (const LocalSlot& s : fn.captured())
+            if (c.has(s.name)) l.push_back(s);
+        const auto& params = fn.params();
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (!c.has(params[i].name)) continue;
+            bindParams();
+            const rt::Ref<LocalVar>& var = in_.frameVars[frame_->base + i];
+            // (A parameter named as a captured local takes its entry.)
+            auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& e) { return e.name == params[i].name; });
+            if (entry == l.end()) l.push_back({params[i].name, var});
+            else entry->var = var;
+        }
+    } else {
+        const size_t base = std::min<size_t>(baseCount_, in_.locals.size());
+        for (size_t i = 0; i < base; ++i)
+            if (c.has(in_.locals[i].name)) l.push_back(in_.locals[i]);
+    }
+    const auto slotOf = [&](rt::Name n) {
+        for (size_t k = 0; k < c.names.size(); ++k)
+            if (c.names[k] == n) return slots.of[k];
+        return Declared::kNoSlot;
+    };
+    // The names the frame began with stand for what they stand for now.
+    for (LocalSlot& e : l)
+        if (const uint32_t j = slotOf(e.name); j != Declared::kNoSlot && slots_[j].local)
+            if (LocalVar* var = recordOf(j); var != e.var.get()) e.var = rt::Ref<LocalVar>(var);
+    // The names it added follow in the order it added them (each name is among those it began
+    // with or not, and every one of those captured is in the list now).
+    uint32_t added[kListedAppearances];
+    uint32_t count = 0;
+    bool more = false;
+    for (const uint32_t j : slots.of) {
+        if (j == Declared::kNoSlot || !slots_[j].order) continue;
+        if (std::any_of(l.begin(), l.end(), [&](const LocalSlot& e) { return e.name == p_.slotNames[j]; })) continue;
+        if (count == kListedAppearances) {
+            more = true;
+            break;
+        }
+        added[count++] = j;
+    }
+    onlyBase = count == 0;
+    if (more) {
+        // (Past a few names, the whole list kept to them.)
+        bool none = false;
+        const Locals all = capturedLocals(none);
+        l.clear();
+        for (const LocalSlot& e : all)
+            if (c.has(e.name)) l.push_back(e);
+        onlyBase = false;
+        return l;
+    }
+    std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+    for (uint32_t i = 0; i < count; ++i) l.push_back({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
+    return l;
+}
+
 inline void Machine::endDeclarations() {
     // The body's declarations end with it; its locals go with it, whatever the log held.
     in_.heldDeclarations -= heldCount_;
@@ -3205,10 +3278,14 @@ bool Machine::arithmetic(const MachineInstr& ins) { return arithmeticInPlace(ins
 
 void Machine::makeFunction(const MachineInstr& ins) {
     const MachineFunction& f = p_.functions[ins.count];
-    // The function captures the locals as they are: those the frame holds, else those in place.
+    // The function captures the locals its literal names (or every one) as they are: those the
+    // frame holds, else those in place.
     const bool held = in_.localsHolder == this;
     bool onlyBase = false;
-    Locals captured = held ? capturedLocals(onlyBase) : (in_.syncLocals(), Interp::duplicate(in_.locals));
+    const InterpFunction::Captures& captures = f.signature->captures(f.body.get());
+    Locals captured = !held                ? (in_.syncLocals(), InterpFunction::capturing(in_.locals, captures))
+                      : captures.all ? capturedLocals(onlyBase)
+                                     : capturedNamed(onlyBase, f, captures);
     enter(ins);
     auto fn = rt::make<InterpFunction>(in_, f.signature, f.body, std::move(captured));
     auto self = MachineFunction::NamesLayout::kNoSelf;
@@ -3242,10 +3319,10 @@ void Machine::makeFunction(const MachineInstr& ins) {
     if (onlyBase && frame_ && !frame_->installed()) {
         MachineFunction::NamesLayout& last = f.lastNames;
         const uint64_t frameNames = frame_->fn().namesKey();
-        if (last.frameNames == frameNames && last.self == self) {
+        if (last.frameNames == frameNames && last.self == self && last.capturesAt == captures.at) {
             fn->namesAs(last.key);
         } else {
-            last = {frameNames, self, fn->id()};
+            last = {frameNames, self, captures.at, fn->id()};
         }
     }
     regs_[ins.dst] = Value(std::move(fn));

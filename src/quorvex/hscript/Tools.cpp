@@ -110,6 +110,15 @@ void Tools::iter(const Expr* e, const rt::Value& f) {
     walk(kindOf(e), args, false, false, [&f](V& sub) { rt::callValue(f, sub); });
 }
 
+void Tools::forEachSub(const Expr* e, const std::function<void(const Expr*)>& visit) {
+    const int32_t kind = kindOf(e);
+    if (kind < 0 || !hasChildren(kind)) return;
+    std::vector<V> args = e->e->args;
+    walk(kind, args, false, true, [&visit](V& sub) {
+        if (const Expr* s = sub.as<Expr>()) visit(s);
+    });
+}
+
 ExprRef Tools::map(const Expr* e, const rt::Value& f) {
     const Expr& node = rt::deref(e);
     const rt::EnumValue& d = rt::deref(node.e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "quorvex/hscript/Expr.h"
@@ -15,6 +16,8 @@ public:
 
     // Calls f (a function value) on each direct sub-expression of e, in order.
     static void iter(const Expr* e, const rt::Value& f);
+    // Calls `visit` on each direct sub-expression of e, switch guards included, in order.
+    static void forEachSub(const Expr* e, const std::function<void(const Expr*)>& visit);
     // A copy of e whose direct sub-expressions are f's results (anything but an Expr counts as
     // null); lists are new arrays, everything else is carried over.
     static ExprRef map(const Expr* e, const rt::Value& f);
