@@ -37,6 +37,21 @@ INSTANTIATE_TEST_SUITE_P(IntArithmeticOfEveryLeaf, SameValueAsTheTreeWalk, testi
     "if (i == 1000) t = i & 7; } function f(a, b) return (a & 15) * b + a % 7; var r = [s, t]; "
     "for (v in [2.5, 3, 1e10, 4, 2147483647, 5, -0.0, 6]) { r.push(f(v, 3)); r.push(f(3, v)); } r"));
 
+// One bitwise operator or shift, which a step of Ints makes while its operands are Ints: over a
+// name and a constant, two names, two registers (elements), into a record's field, returned from
+// a call and passed to one, for Ints at the ends of the range, shift amounts past 31 and below 0,
+// and operands that are no Ints (Floats in and out of the Int range, NaN, null, a text, a truth).
+INSTANTIATE_TEST_SUITE_P(OneBitwiseOperatorOfEveryOperand, SameValueAsTheTreeWalk, testing::Values(
+    "var xs = [7, -7, 0, 2147483647, -2147483648, 1000 | 0, 1e9, 4294967296.0, 2.5, 0 / 0, null, 'a', true]; "
+    "var ys = [3, -3, 0, -1, 31, 32, -33, 65, 2.5, null, 'b']; var o = {v: 0}; function f(a, b) return a << b; "
+    "function g(a, b) return a >>> b; function k(a) return a & 255; function h(v) return v; var r = []; "
+    "for (i in 0...xs.length) for (j in 0...ys.length) { var x = xs[i]; var y = ys[j]; o.v = x ^ y; "
+    "r.push([x & y, x | y, x ^ y, x << y, x >> y, x >>> y, x & 7, x | 256, x ^ -1, x << 3, x >> 31, x >>> 1, "
+    "x << 33, x >>> -1, xs[i] & ys[j], xs[i] >> ys[j], o.v, f(x, y), g(x, y), k(x), h(x | y), h(x >> 2)]); } r",
+    // In conditions, loops and compound updates, and a result read as an Int by the next step.
+    "var s = 0; var t = 0; for (i in 0...3000) { var m = i & 15; if ((i >> 4 & 1) == 1) s += m; else s -= i >>> 3; "
+    "t = t ^ (i << 7); if ((t | 0) < 0) t = t >>> 1; } var r = [s, t, s & t, s | t]; r"));
+
 // The same where native code changes what the step finds: the operators of the tree replaced and
 // given back between passes, a local's and a parameter's value set by name to a Float, a text and
 // an Int, a field made a text, removed and set from native code.
@@ -45,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(IntArithmeticWithTheHost, SameValueWithTheHost, testing
     "if (i == 2) self.binops.set('&', self.binops.get('*')); if (i == 3) self.initOps(); "
     "if (i == 4) self.locals.get('x').r = 2.5; if (i == 5) self.locals.get('x').r = 'a'; if (i == 6) self.locals.get('x').r = 9; "
     "r.push((x & 7) % 4 + i); r.push(3 % 2 & x); r.push((3 & 3) % 5); } r",
+    // One bitwise operator or shift of a local, a parameter or two registers, with its operator
+    // replaced and given back, and the local's value set by name.
+    "var r = []; var x = 6; var y = 3; var xs = [12, 5]; function f(a) { var q = []; for (i in 0...4) { q.push(a << 2); "
+    "q.push(a ^ i); if (i == 1) self.locals.get('a').r = 2147483647; if (i == 2) self.locals.get('a').r = 'c'; } return q; } "
+    "for (i in 0...7) { if (i == 1) self.binops.set('&', self.binops.get('+')); if (i == 2) self.binops.set('<<', self.binops.get('-')); "
+    "if (i == 3) self.initOps(); if (i == 4) self.locals.get('x').r = 2.5; if (i == 5) self.locals.get('x').r = 'a'; "
+    "if (i == 6) self.locals.get('x').r = -2147483648; r.push(x & y); r.push(x << 2); r.push(x >>> y); r.push(xs[0] & xs[1]); "
+    "r.push(xs[1] << xs[0]); r.push(f(x)); } r",
     "function f(a) { var s = 0; for (i in 0...4) { s += a % 5 * i; if (i == 0) self.locals.get('a').r = 7.5; "
     "if (i == 1) self.locals.get('a').r = 2147483647; if (i == 2) self.locals.get('a').r = 'b'; } return s; } var r = [f(3), f(4)]; r",
     "var o = {n: 7}; var r = []; for (i in 0...5) { r.push(o.n % 3 * 2 + i); if (i == 0) hostSet(o, 'n', 'b'); "

@@ -69,9 +69,9 @@ enum class MachineOp : uint8_t {
     ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
     Call,          // r[dst] <- a(r[args..args+count])
     CallOperands,  // r[dst] <- a(b, c), the first `count` of them (names or constants)
-    BinaryConst,   // Binary of a name and the Int constant b (`delta`): Add, Sub, Mul, Mod or a comparison
-    BinaryRegs,    // Binary of two registers: Add, Sub, Mul, Mod or a comparison
-    BinaryNames,   // Binary of two names: Add, Sub, Mul, Mod or a comparison
+    BinaryConst,   // Binary of a name and the Int constant b (`delta`): Add, Sub, Mul, Mod, a bitwise operator, a shift or a comparison
+    BinaryRegs,    // Binary of two registers: Add, Sub, Mul, Mod, a bitwise operator, a shift or a comparison
+    BinaryNames,   // Binary of two names: Add, Sub, Mul, Mod, a bitwise operator, a shift or a comparison
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a with kSafe; see kArgumentOperands)
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}

@@ -1695,7 +1695,7 @@ private:
 
 MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins) {
     const Op op = ins.bop;
-    if (!(op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::Eq && op <= Op::Lt))) return MachineOp::Binary;
+    if (!(op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::And && op <= Op::Lt))) return MachineOp::Binary;
     if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const && p.constants[ins.b.index].isInt()) return MachineOp::BinaryConst;
     if (ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg) return MachineOp::BinaryRegs;
     if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name) return MachineOp::BinaryNames;
@@ -1713,9 +1713,9 @@ bool endsBodyBlock(const MachineInstr& end, const MachineInstr& first) {
     return (first.op == MachineOp::VarPush || first.op == MachineOp::VarSet) && (first.flag & kVarMark);
 }
 
-// A sum, difference, product, remainder or comparison of a name and an Int constant has a step of
-// its own, which reads the name's value in place and the constant from the step; likewise two
-// registers and two names.
+// A sum, difference, product, remainder, bitwise operation, shift or comparison of a name and an
+// Int constant has a step of its own, which reads the name's value in place and the constant from
+// the step; likewise two registers and two names.
 // Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
 // branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
 // node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation

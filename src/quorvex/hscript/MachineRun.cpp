@@ -241,6 +241,19 @@ inline double remainderOf(double x, double y) noexcept {
     else putIntResult(place, x % y);
 }
 
+// A bitwise operator or shift (And to UShr) of two Ints, as the value rules make it: a shift by
+// its amount's low five bits.
+[[gnu::always_inline]] inline int32_t intBits(Op op, int32_t x, int32_t y) noexcept {
+    switch (op) {
+        case Op::And: return x & y;
+        case Op::Or: return x | y;
+        case Op::Xor: return x ^ y;
+        case Op::Shl: return static_cast<int32_t>(static_cast<uint32_t>(x) << (y & 31));
+        case Op::Shr: return x >> (y & 31);
+        default: return static_cast<int32_t>(static_cast<uint32_t>(x) >> (y & 31));
+    }
+}
+
 // The arithmetic, bitwise and comparison operators (and the compound ones combining by them) on
 // two Int values past the commonest, as the value rules make them, stored into `place` (out of the
 // run loop); false for any other operator.
@@ -252,12 +265,12 @@ inline double remainderOf(double x, double y) noexcept {
         case Op::Mul: putIntResult(place, int64_t{x} * y); return true;
         case Op::Div: putFloatResult(place, static_cast<double>(x) / y); return true;
         case Op::Mod: putIntRemainder(place, x, y); return true;
-        case Op::And: put(place, x & y); return true;
-        case Op::Or: put(place, x | y); return true;
-        case Op::Xor: put(place, x ^ y); return true;
-        case Op::Shl: put(place, static_cast<int32_t>(static_cast<uint32_t>(x) << (y & 31))); return true;
-        case Op::Shr: put(place, x >> (y & 31)); return true;
-        case Op::UShr: put(place, static_cast<int32_t>(static_cast<uint32_t>(x) >> (y & 31))); return true;
+        case Op::And:
+        case Op::Or:
+        case Op::Xor:
+        case Op::Shl:
+        case Op::Shr:
+        case Op::UShr: put(place, intBits(combinedBy(op), x, y)); return true;
         default: return false;
     }
 }
@@ -426,13 +439,15 @@ template <bool Root = false>
     }
 }
 
-// A sum, difference, product, remainder or comparison of two Int values, stored into `place`.
+// A sum, difference, product, remainder, bitwise operation, shift or comparison of two Int
+// values, stored into `place`.
 [[gnu::always_inline]] inline void putIntOperation(Op op, int32_t x, int32_t y, Value& place) {
     if (op == Op::Add) putIntResult(place, int64_t{x} + y);
     else if (op == Op::Sub) putIntResult(place, int64_t{x} - y);
     else if (op == Op::Mod) putIntRemainder(place, x, y);
     else if (op == Op::Mul) putIntResult(place, int64_t{x} * y);
-    else put(place, Value(intComparison(op, x, y)));
+    else if (op >= Op::Eq) put(place, Value(intComparison(op, x, y)));
+    else put(place, intBits(op, x, y));
 }
 
 // The commonest operators on two Int values, stored into `place`, and the others out of the run
