@@ -1327,6 +1327,7 @@ private:
             return reg(dst);
         }
         pos_ = e;
+        if (op <= Op::Lt && numberConstant(l) && numberConstant(r)) return folded(e, op, l, r, depth, want);
         // Operands read in place are read by the operation, which checks the table before it
         // reads them (and copies the first before it reads the second, when that may run code).
         const bool leaves = readInPlace(l) && readInPlace(r);
@@ -1391,6 +1392,26 @@ private:
             case Op::Assign: return assign(e, l, r, depth, dst, mark, want == kDiscard);
             default: return compound(e, op, l, r, depth, dst, mark, want == kDiscard);
         }
+    }
+
+    // Whether a node is a number constant (in parentheses or not).
+    static bool numberConstant(const Expr* e) {
+        while (kindOf(e) == ExprDef::EParent) e = argExpr(*e->e, 0);
+        return kindOf(e) == ExprDef::EConst && constantOf(*e->e).isNumber();
+    }
+    // An operator of numbers or a comparison of two number constants: its value made once, as the
+    // table's own entry makes it, and moved into its register while the table holds that entry
+    // (else the node is walked, as Binary would walk it). The operands' nodes are entered as the
+    // walk enters them, which makes no step.
+    MachineArg folded(const Expr* e, Op op, const Expr* l, const Expr* r, int depth, int32_t want) {
+        const MachineArg a = expr(l, depth + 1, kAny);
+        const MachineArg b = expr(r, depth + 1, kAny);
+        const Value value = operandValueFn(op)(p_.constants[a.index], p_.constants[b.index]);
+        const uint32_t dst = resultReg(want);
+        const size_t check = emit({.op = MachineOp::CheckOp, .bop = op, .depth = static_cast<uint16_t>(depth), .dst = dst, .node = e});
+        emit({.op = MachineOp::Move, .dst = dst, .a = constant(value)});
+        patch(check, label());
+        return reg(dst);
     }
 
     MachineArg assign(const Expr* e, const Expr* l, const Expr* r, int depth, uint32_t dst, uint32_t mark, bool unused) {
