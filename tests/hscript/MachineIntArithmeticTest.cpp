@@ -48,6 +48,15 @@ INSTANTIATE_TEST_SUITE_P(OneBitwiseOperatorOfEveryOperand, SameValueAsTheTreeWal
     "for (i in 0...xs.length) for (j in 0...ys.length) { var x = xs[i]; var y = ys[j]; o.v = x ^ y; "
     "r.push([x & y, x | y, x ^ y, x << y, x >> y, x >>> y, x & 7, x | 256, x ^ -1, x << 3, x >> 31, x >>> 1, "
     "x << 33, x >>> -1, xs[i] & ys[j], xs[i] >> ys[j], o.v, f(x, y), g(x, y), k(x), h(x | y), h(x >> 2)]); } r",
+    // A register (an element, a call's result, a length) and an Int constant, for every operator
+    // the Int steps make: on its own, branching, stored into a field, returned, passed on, and
+    // made into the register of its operand.
+    "var xs = [7, -7, 0, 2147483647, -2147483648, 300, 2.5, 1e10, 0 / 0, null, 'a', true]; var o = {v: 0}; "
+    "function id(v) return v; function last(l) return l.length - 1; function half(v) return id(v) >> 1; var r = []; "
+    "for (i in 0...xs.length) { o.v = xs[i] * 3; r.push([xs[i] + 1, xs[i] - 2, xs[i] * -3, xs[i] % 4, xs[i] % -1, "
+    "xs[i] % 0, xs[i] & 6, xs[i] | 1, xs[i] ^ 5, xs[i] << 33, xs[i] >> 1, xs[i] >>> 28, id(xs[i]) + 255, "
+    "xs[i] == 7, xs[i] != 0, xs[i] < 1, xs[i] <= 0, xs[i] > 2, xs[i] >= 300, o.v, half(xs[i]), id(xs[i] & 3), "
+    "last(xs), (id(xs[i]) + 1) * 2 - 1]); if (xs[i] > 0) r.push('+'); else if (id(xs[i]) == 0) r.push('0'); } r",
     // In conditions, loops and compound updates, and a result read as an Int by the next step.
     "var s = 0; var t = 0; for (i in 0...3000) { var m = i & 15; if ((i >> 4 & 1) == 1) s += m; else s -= i >>> 3; "
     "t = t ^ (i << 7); if ((t | 0) < 0) t = t >>> 1; } var r = [s, t, s & t, s | t]; r"));
@@ -60,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(IntArithmeticWithTheHost, SameValueWithTheHost, testing
     "if (i == 2) self.binops.set('&', self.binops.get('*')); if (i == 3) self.initOps(); "
     "if (i == 4) self.locals.get('x').r = 2.5; if (i == 5) self.locals.get('x').r = 'a'; if (i == 6) self.locals.get('x').r = 9; "
     "r.push((x & 7) % 4 + i); r.push(3 % 2 & x); r.push((3 & 3) % 5); } r",
-    // One bitwise operator or shift of a local, a parameter or two registers, with its operator
-    // replaced and given back, and the local's value set by name.
+    // One bitwise operator or shift of a local, a parameter, two registers or a register and a
+    // constant, with its operator replaced and given back, and the local's value set by name.
     "var r = []; var x = 6; var y = 3; var xs = [12, 5]; function f(a) { var q = []; for (i in 0...4) { q.push(a << 2); "
     "q.push(a ^ i); if (i == 1) self.locals.get('a').r = 2147483647; if (i == 2) self.locals.get('a').r = 'c'; } return q; } "
     "for (i in 0...7) { if (i == 1) self.binops.set('&', self.binops.get('+')); if (i == 2) self.binops.set('<<', self.binops.get('-')); "
     "if (i == 3) self.initOps(); if (i == 4) self.locals.get('x').r = 2.5; if (i == 5) self.locals.get('x').r = 'a'; "
     "if (i == 6) self.locals.get('x').r = -2147483648; r.push(x & y); r.push(x << 2); r.push(x >>> y); r.push(xs[0] & xs[1]); "
-    "r.push(xs[1] << xs[0]); r.push(f(x)); } r",
+    "r.push(xs[1] << xs[0]); r.push(xs[1] & 3); r.push(xs[0] << 1); r.push(f(x)); } r",
     "function f(a) { var s = 0; for (i in 0...4) { s += a % 5 * i; if (i == 0) self.locals.get('a').r = 7.5; "
     "if (i == 1) self.locals.get('a').r = 2147483647; if (i == 2) self.locals.get('a').r = 'b'; } return s; } var r = [f(3), f(4)]; r",
     "var o = {n: 7}; var r = []; for (i in 0...5) { r.push(o.n % 3 * 2 + i); if (i == 0) hostSet(o, 'n', 'b'); "

@@ -166,8 +166,12 @@ void arithOverBinaryRuns(MachineProgram& p) {
             tree.reset();
         }
         // A run of Binary steps that each have a step of their own for Ints is left to them: they
-        // make Ints in fewer instructions than the Arith step would.
-        const auto ownIntStep = [&](const MachineInstr& ins) { return intStepOf(p, ins) != MachineOp::Binary; };
+        // make Ints in fewer instructions than the Arith step would. (Not so a register and a
+        // constant: the register often holds a call's Float, which the Arith step makes faster.)
+        const auto ownIntStep = [&](const MachineInstr& ins) {
+            const MachineOp own = intStepOf(p, ins);
+            return own != MachineOp::Binary && own != MachineOp::BinaryRegConst;
+        };
         if (!tree || std::all_of(p.code.begin() + static_cast<ptrdiff_t>(begin), p.code.begin() + static_cast<ptrdiff_t>(end), ownIntStep)) {
             ++begin;
             continue;

@@ -91,6 +91,7 @@ enum class MachineOp : uint8_t {
     Arith,         // r[dst] <- MachineProgram::ariths[count] made of numbers, and jump, when it can be (else the steps after do it)
     ArithBranch,   // Arith of a comparison whose full steps end at the Branch that alone reads it, which it makes too
     ArithOfRun,    // Arith whose full steps are a run of Binary steps over operands earlier steps made (see MachineArith::skips)
+    BinaryRegConst,  // Binary of a register and the Int constant b (`delta`): the operators of BinaryConst
 };
 
 // Flags of CheckOp: its node is a condition (a `&&` or `||` whose operands branch on their own),
@@ -429,8 +430,9 @@ struct MachineProgram {
     mutable ParamSlots paramSlots;
 };
 
-// The step of its own a Binary step of Ints is given (BinaryConst, BinaryRegs, BinaryNames), which
-// makes it without Binary's general code while its operands are Ints; Binary for none.
+// The step of its own a Binary step of Ints is given (BinaryConst, BinaryRegConst, BinaryRegs,
+// BinaryNames), which makes it without Binary's general code while its operands are Ints; Binary
+// for none.
 MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins);
 
 // Completes an Arith step's tree from its postfix nodes (as the compiler made them, with the

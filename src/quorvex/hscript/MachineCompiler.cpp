@@ -1718,6 +1718,7 @@ MachineOp intStepOf(const MachineProgram& p, const MachineInstr& ins) {
     const Op op = ins.bop;
     if (!(op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Mod || (op >= Op::And && op <= Op::Lt))) return MachineOp::Binary;
     if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Const && p.constants[ins.b.index].isInt()) return MachineOp::BinaryConst;
+    if (ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Const && p.constants[ins.b.index].isInt()) return MachineOp::BinaryRegConst;
     if (ins.a.kind == MachineArg::Reg && ins.b.kind == MachineArg::Reg) return MachineOp::BinaryRegs;
     if (ins.a.kind == MachineArg::Name && ins.b.kind == MachineArg::Name) return MachineOp::BinaryNames;
     return MachineOp::Binary;
@@ -1734,9 +1735,9 @@ bool endsBodyBlock(const MachineInstr& end, const MachineInstr& first) {
     return (first.op == MachineOp::VarPush || first.op == MachineOp::VarSet) && (first.flag & kVarMark);
 }
 
-// A sum, difference, product, remainder, bitwise operation, shift or comparison of a name and an
-// Int constant has a step of its own, which reads the name's value in place and the constant from
-// the step; likewise two registers and two names.
+// A sum, difference, product, remainder, bitwise operation, shift or comparison of a name or a
+// register and an Int constant has a step of its own, which reads the operand in place and the
+// constant from the step; likewise two registers and two names.
 // Such a step followed by a Call that enters its own node goes on to it directly, a comparison that
 // branches knows for which orders of its operands its Branch jumps and whether the Branch makes a
 // node current, a Branch whose target is a CheckOp knows the operator it checks, and an operation
@@ -1747,11 +1748,12 @@ void specialise(MachineProgram& p) {
         MachineInstr& ins = p.code[i];
         if (ins.op == MachineOp::Binary) {
             ins.op = intStepOf(p, ins);
-            if (ins.op == MachineOp::BinaryConst) ins.delta = p.constants[ins.b.index].rawInt();
+            if (ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegConst) ins.delta = p.constants[ins.b.index].rawInt();
         } else if (ins.op == MachineOp::Branch && ins.target < p.code.size() && p.code[ins.target].op == MachineOp::CheckOp) {
             ins.bop = p.code[ins.target].bop;
         }
-        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegs || ins.op == MachineOp::BinaryNames;
+        const bool intStep = ins.op == MachineOp::BinaryConst || ins.op == MachineOp::BinaryRegConst || ins.op == MachineOp::BinaryRegs ||
+                             ins.op == MachineOp::BinaryNames;
         if ((intStep || ins.op == MachineOp::Binary) && (ins.flag & kThenBranch) && i + 1 < p.code.size()) {
             ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
             if (p.code[i + 1].at.node) ins.flag |= kBranchEnters;
@@ -1775,6 +1777,7 @@ bool checksItsOperator(MachineOp op) {
     switch (op) {
         case MachineOp::Binary:
         case MachineOp::BinaryConst:
+        case MachineOp::BinaryRegConst:
         case MachineOp::BinaryRegs:
         case MachineOp::BinaryNames:
         case MachineOp::StoreName:

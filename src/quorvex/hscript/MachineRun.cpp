@@ -3444,12 +3444,13 @@ inline Value Machine::run() {
         &&onSwitchTable,
         &&onArith,
         &&onArithBranch,
-        &&onArithOfRun};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::ArithOfRun) + 1, "a step's code for every MachineOp");
+        &&onArithOfRun,
+        &&onBinaryRegConst};
+    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::BinaryRegConst) + 1, "a step's code for every MachineOp");
     Machine* m = nullptr;
     const MachineInstr* code = nullptr;
     const MachineInstr* next = nullptr;  // the step running
-    int32_t x = 0, y = 0;  // the Int operands of BinaryConst and BinaryRegs
+    int32_t x = 0, y = 0;  // the Int operands of BinaryConst, BinaryRegConst and BinaryRegs
     // A step whose body holds values runs it in a block of its own that `break` leaves, so that
     // they are destroyed before the jump to the next step: a computed goto out of a block runs no
     // destructors (GCC), or is refused (clang).
@@ -3977,6 +3978,15 @@ inline Value Machine::run() {
         const Value* a = m->slots_[ins.a.slot].value;
         if (!a || !a->isInt() || m->replaced(ins)) goto onBinary;
         x = a->rawInt();
+        y = ins.delta;
+        goto onIntOperands;
+    }
+    onBinaryRegConst: {
+        // A register holding an Int and an Int constant, with the operator's own entry, likewise.
+        const MachineInstr& ins = *next;
+        const Value& a = m->regs_[ins.a.index];
+        if (!a.isInt() || m->replaced(ins)) goto onBinary;
+        x = a.rawInt();
         y = ins.delta;
         goto onIntOperands;
     }
