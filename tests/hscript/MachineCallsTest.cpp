@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(FailuresDeepInCalls, SameAsTheTreeWalk, testing::Values
     "var r = 0;\ntry f(0) catch (e:Dynamic) r = 1;\nr + f(0);",
     "function small(n) return n < 1 ? big(3) : small(n - 1) + 1;\nfunction big(n) {\n"
     "  var a = [n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, n];\n  if (n == 0) throw a;\n  return big(n - 1) + a[17];\n}\n"
-    "var r = [];\nfor (i in 0...3) try r.push(small(i)) catch (e:Dynamic) r.push(e.length);\nr.push(small(-1));\nsmall(2);"));
+    "var r = [];\nfor (i in 0...3) try r.push(small(i)) catch (e:Dynamic) r.push(e.length);\nr.push(small(-1));\nsmall(2);",
+    // A function first called at the nesting limit (by a step, and by native code), its body's
+    // program made there but not run, then called by the steps of frames above.
+    "function g(k) return k * 2;\nfunction h(k) return k + 3;\nfunction f(n) {\n  var r = 0;\n"
+    "  try r = f(n + 1) catch (e:Dynamic) r = g(1) + [1].map(h)[0];\n  return g(r) > 0 ? h(g(1)) - 4 : -1;\n}\n"
+    "var r = [f(0), g(5), h(5)];\nr"));
 
 }  // namespace
 }  // namespace hscript_test

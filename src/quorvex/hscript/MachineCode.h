@@ -198,7 +198,8 @@ struct MachineName {
     mutable GlobalSeen global{};
 };
 
-struct MachineInstr {
+// (A step is 128 bytes, so that it is found from its number by a shift.)
+struct alignas(32) MachineInstr {
     MachineOp op = MachineOp::Move;
     Op bop = Op::None;
     uint8_t flag = 0;
@@ -218,7 +219,11 @@ struct MachineInstr {
     bool unused = false;         // stores and increments: nothing reads r[dst]
     uint32_t follow = 0;         // the step run after this one when it goes on to the next
     uint32_t place = 0;          // where this step is in the code (a failure it raises is placed there)
+    // The run loop's code for the step, which it jumps to without looking its op up (set as the
+    // program first runs: MachineProgram::linked).
+    mutable const void* run = nullptr;
 };
+static_assert(sizeof(MachineInstr) == 128, "a step found from its number by a shift");
 
 // A loop's body, [begin, end) of the code, and where a break or continue raised inside it
 // (a signal thrown by code the machine called) goes.
@@ -391,6 +396,7 @@ struct MachineProgram {
     }
 
     bool runnable = false;  // false: the body runs on the resolved form
+    mutable bool linked = false;  // every step's MachineInstr::run is set
     uint64_t serial = 0;    // a number no other program of the process has had (never 0)
     const Expr* root = nullptr;
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself

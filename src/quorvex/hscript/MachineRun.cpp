@@ -1471,10 +1471,44 @@ private:
         // (maxDepth is never negative, so this also keeps the call itself below the limit.)
         return level > q->frameDepthLimit ? nullptr : q;
     }
-    // The program of `body` as it is now, made again when its tree changed.
+    // The program of `body` as it is now, made again when its tree changed, its steps given their
+    // code. (A call runs a program found otherwise only once this frame or an earlier call ran it.)
     [[gnu::noinline]] static const MachineProgram* currentProgram(const Expr* body) {
         const MachineProgram* q = body->machine.get();
-        return q && q->current() ? q : &recompiledMachine(body);
+        if (!q || !q->current()) q = &recompiledMachine(body);
+        link(*q);
+        return q;
+    }
+    // The run loop's code for each MachineOp, in their order (set as the loop begins, before it
+    // runs any step), and a program's steps given theirs before the loop first runs them: as the
+    // loop begins with the program, or as a call finds it.
+    static inline const void* const* stepCode_ = nullptr;
+    static void link(const MachineProgram& p) {
+        if (p.linked) return;
+        for (const std::vector<MachineInstr>* form : {&p.code, &p.passing})
+            for (const MachineInstr& ins : *form) ins.run = stepCode_[codeOf(ins)];
+        p.linked = true;
+    }
+    // Past the code of each MachineOp, the forms of a step that read its operand as its kind says,
+    // without looking at the kind as the step runs: a Move from a register, of a constant, of a
+    // name (read where its slot holds it, else as Move reads it), a GetField of a name's value.
+    enum OperandForm : size_t {
+        kMoveRegister = static_cast<size_t>(MachineOp::BinaryRegConst) + 1,
+        kMoveConstant,
+        kMoveName,
+        kGetFieldOfName,
+        kStepForms
+    };
+    static size_t codeOf(const MachineInstr& ins) {
+        const bool ofName = ins.a.kind == MachineArg::Name;
+        switch (ins.op) {
+            case MachineOp::Move:
+                if (ins.a.kind == MachineArg::Reg) return kMoveRegister;
+                if (ins.a.kind == MachineArg::Const) return kMoveConstant;
+                return ofName ? kMoveName : static_cast<size_t>(ins.op);
+            case MachineOp::GetField: return ofName ? kGetFieldOfName : static_cast<size_t>(ins.op);
+            default: return static_cast<size_t>(ins.op);
+        }
     }
     // After a record was stored under a name (with the locals in place).
     void recordIs(const MachineName& s, LocalVar* var) {
@@ -3391,8 +3425,9 @@ inline Value Machine::run() {
 // Without cross-jumping: GCC would merge the steps' identical ends into a few shared jumps to the
 // next step, each predicted for all the steps that share it.
 [[gnu::optimize("no-crossjumping")]] Value Machine::runFrom(size_t pc) {
-    // Each step's code, in the order of MachineOp. Every step ends in a jump of its own to the next
-    // step's code, which the processor predicts apart from the jumps that end the other steps.
+    // Each step's code, in the order of MachineOp, then the forms of OperandForm. Every step ends in a jump of its own to the next
+    // step's code, which the processor predicts apart from the jumps that end the other steps; the
+    // step holds where its code is (MachineInstr::run), so the jump needs no lookup of its op.
     static const void* const kSteps[] = {
         &&onMove,
         &&onEnter,
@@ -3445,8 +3480,14 @@ inline Value Machine::run() {
         &&onArith,
         &&onArithBranch,
         &&onArithOfRun,
-        &&onBinaryRegConst};
-    static_assert(std::size(kSteps) == static_cast<size_t>(MachineOp::BinaryRegConst) + 1, "a step's code for every MachineOp");
+        &&onBinaryRegConst,
+        &&onMoveRegister,
+        &&onMoveConstant,
+        &&onMoveName,
+        &&onGetFieldOfName};
+    static_assert(std::size(kSteps) == kStepForms, "a step's code for every MachineOp and operand form");
+    stepCode_ = kSteps;
+    link(p_);
     Machine* m = nullptr;
     const MachineInstr* code = nullptr;
     const MachineInstr* next = nullptr;  // the step running
@@ -3458,7 +3499,7 @@ inline Value Machine::run() {
     do {                                             \
         next = &code[pc];                            \
         pc = next->follow;                           \
-        goto* kSteps[static_cast<size_t>(next->op)]; \
+        goto* next->run;                             \
     } while (false)
     // The end of a call's body at Return `ret`, whose value `store` puts in `place` (a register
     // moved out, or a value read): the run goes on in the caller, whose register takes the value at
@@ -3485,6 +3526,23 @@ inline Value Machine::run() {
     onMove: {
         const MachineInstr& ins = *next;
         m->withOperand<&Machine::move>(ins);
+        NEXT_STEP;
+    }
+    onMoveRegister: {
+        const MachineInstr& ins = *next;
+        m->move(ins, m->regs_[ins.a.index]);
+        NEXT_STEP;
+    }
+    onMoveConstant: {
+        const MachineInstr& ins = *next;
+        m->move(ins, m->p_.constants[ins.a.index]);
+        NEXT_STEP;
+    }
+    onMoveName: {
+        const MachineInstr& ins = *next;
+        const Value* const a = m->slots_[ins.a.slot].value;
+        if (!a) [[unlikely]] goto onMove;
+        m->move(ins, *a);
         NEXT_STEP;
     }
     onEnter: {
@@ -3631,6 +3689,13 @@ inline Value Machine::run() {
         const MachineInstr& ins = *next;
         // (True when a null object skips what follows.)
         if (m->withOperand<&Machine::getField>(ins)) pc = ins.target;
+        NEXT_STEP;
+    }
+    onGetFieldOfName: {
+        const MachineInstr& ins = *next;
+        const Value* const a = m->slots_[ins.a.slot].value;
+        if (!a) [[unlikely]] goto onGetField;
+        if (m->getField(ins, *a)) pc = ins.target;
         NEXT_STEP;
     }
     onSetField: {
