@@ -405,5 +405,72 @@ const std::vector<const char*>& loopBodyPrograms() {
     return programs;
 }
 INSTANTIATE_TEST_SUITE_P(LoopBodyDeclarationsEveryWay, SameWithTheHost, testing::ValuesIn(loopBodyPrograms()));
+// A loop begun on every pass of another, each kind inside each kind, so that the inner loop's
+// variable is declared and taken back on every pass: the inner loop left by its end, by a continue
+// or break of its own, from a switch and from a try inside it, and by a failure caught around the
+// outer loop; the inner variable hiding the outer one's or an outer local, captured by functions
+// made in its body, the log and the locals read by name inside it and after it, and the locals
+// replaced, the log taken back and a name declared by name inside it.
+std::vector<std::string> nestedLoopTexts() {
+    // A loop over the variable `v` of three passes (0, 1, 2), as its head and its tail; then two
+    // kinds that are no for loops, whose variable is an outer local; and, only inside, a range up to
+    // the outer variable (empty on the first pass), whose bound is read before the variable exists.
+    const auto loopOf = [](int kind, const std::string& v, const std::string& range) -> std::pair<std::string, std::string> {
+        switch (kind) {
+            case 0: return {"for (" + v + " in 0...3) {", "}"};
+            case 1: return {"for (" + v + " in " + range + ") {", "}"};
+            case 2: return {"for (" + v + " in [0, 1, 2]) {", "}"};
+            case 3: return {"for (" + v + " in it()) {", "}"};
+            case 4: return {"var " + v + " = -1; while (" + v + " < 2) { " + v + "++;", "}"};
+            case 5: return {"var " + v + " = -1; do { " + v + "++;", "} while (" + v + " < 2);"};
+            default: return {"for (" + v + " in 0...i) {", "}"};
+        }
+    };
+    constexpr int kOuterKinds = 6, kInnerKinds = 7;
+    const auto isFor = [](int kind) { return kind < 4 || kind == 6; };
+    const char* const bodies[] = {
+        "r.push([i, V]);",
+        "if (V == 1) continue; r.push(V);",
+        "if (i == 1 && V == 1) break; r.push(V);",
+        "switch (V) { case 1: continue; case 2: if (i == 1) break; default: } r.push([i, V]);",
+        "try { if (V == 1) continue; if (i == 2) break; r.push(V); } catch (e:Dynamic) r.push('no');",
+        "fs.push(function() return [i, V]); r.push(self.declared.length);",
+        "var t = V * 2; if (i == 2 && V == 1) throw 'out' + t; r.push([t, self.locals.exists('V')]);",
+        "if (i == 1 && V == 0) self.locals = self.locals; if (i == 2 && V == 1) self.restore(self.declared.length - 1); r.push([i, self.declared.length]);",
+        "if (i == 1 && V == 0) self.expr(parseNode('var q = 5')); r.push([i, V, self.locals.exists('q')]);",
+    };
+    const auto named = [](std::string text, const std::string& v) {
+        for (size_t at = text.find('V'); at != std::string::npos; at = text.find('V', at + v.size())) text.replace(at, 1, v);
+        return text;
+    };
+    std::vector<std::string> programs;
+    for (int outer = 0; outer < kOuterKinds; ++outer)
+        for (int inner = 0; inner < kInnerKinds; ++inner)
+            for (size_t b = 0; b < std::size(bodies); ++b) {
+                // A for loop's variable is also the outer loop's name or an outer local's.
+                const char* const names[] = {"j", "i", "a"};
+                const std::string v = isFor(inner) ? names[b % 3] : "j";
+                const auto [outerHead, outerTail] = loopOf(outer, "i", "rg");
+                const auto [innerHead, innerTail] = loopOf(inner, v, "rh");
+                programs.push_back(
+                    "g = 'global'; var a = 'outer'; var r = []; var fs = []; var rg = 0...3; var rh = 0...3; "
+                    "function it() { var n = 0; return {hasNext: function() return n < 3, next: function() return n++}; } "
+                    "try { " + outerHead + " " + innerHead + " " + named(bodies[b], v) + " " + innerTail +
+                    " r.push([i, a, self.locals.exists('j'), self.declared.length]); " + outerTail +
+                    " } catch (e:Dynamic) r.push(['caught', e, self.declared.length]); "
+                    "r.push([a, self.declared.length]); [r, [for (f in fs) f()]]");
+            }
+    return programs;
+}
+const std::vector<const char*>& nestedLoopPrograms() {
+    static const std::vector<std::string> texts = nestedLoopTexts();
+    static const std::vector<const char*> programs = [] {
+        std::vector<const char*> p;
+        for (const std::string& t : texts) p.push_back(t.c_str());
+        return p;
+    }();
+    return programs;
+}
+INSTANTIATE_TEST_SUITE_P(LoopsBegunOnEveryPass, SameWithTheHost, testing::ValuesIn(nestedLoopPrograms()));
 }  // namespace
 }  // namespace hscript_test

@@ -2918,7 +2918,11 @@ bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t e
         put(state[0], min);
         put(state[1], max);
         put(state[2], int32_t{kBoundsPass});
-        step(p_.code[ins.follow]);
+        const MachineInstr& prep = p_.code[ins.follow];
+        step(prep);
+        // The variable is declared in its register now, as the first pass would declare it (only
+        // the loop's step runs before it binds the first Int), so that every pass binds it there.
+        if (!general_) declare(p_.names[p_.code[prep.target].name].slot, Value(), false);
         return true;
     }
     // A range that nothing else holds where the new one goes (the last of a loop's, whose
