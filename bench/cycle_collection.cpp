@@ -2,8 +2,9 @@
 // something outside holds: of numbers; each holding a sprite the game holds too (what the sprite
 // owns is never looked at); each holding a sprite only it holds (the sprite's fields are followed,
 // as a cycle could close through them); and a script's function values, each capturing a list of
-// its own, which a collection starts from too (their records and lists are followed). Items are
-// the lists collected.
+// its own, which a collection starts from too (their records and lists are followed), or
+// built-in methods of lists read as values, each of a list of its own. Items are the lists
+// collected.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,9 +62,24 @@ void CollectOverAScriptsFunctions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLists);
 }
 
+// 20,000 built-in methods of lists a script keeps in a list it gave back, each of a list of its
+// own: the collection starts from each method read as a value and follows it to its list.
+void CollectOverAScriptsListMethods(benchmark::State& state) {
+    const auto in = rt::make<quorvex::hscript::Interp>();
+    rt::Value kept;
+    {
+        const rt::CycleCollector::Scope scope(in->madeContainers());
+        const std::string text = "var kept = []; for (i in 0..." + std::to_string(kLists) + ") kept.push([i].push); kept";
+        kept = in->execute(rt::make<quorvex::hscript::Parser>()->parseString(text).get());
+    }
+    for (auto _ : state) in->madeContainers().collect();
+    state.SetItemsProcessed(state.iterations() * kLists);
+}
+
 BENCHMARK(CollectListsOfNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectListsOfSpritesHeldElsewhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectListsOfSpritesOnlyTheyHold)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectOverAScriptsFunctions)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectOverAScriptsListMethods)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/Array.h"
 #include "runtime/BoundedSort.h"
 #include "runtime/Convert.h"
+#include "runtime/CycleCollector.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/HandedFunction.h"
@@ -48,22 +49,20 @@ bool itemsPlain(const Value& array) {
     return true;
 }
 
-// An iterator object ({hasNext, next}) over the values `at` gives for 0 .. length() - 1.
-template <class At, class Length>
-Value iteratorOver(At at, Length length) {
+// An iterator object ({hasNext, next}) over the items of an array, read live: each of its
+// functions holds the array where a collection sees it.
+Value iteratorOver(const Value& array) {
     auto pos = std::make_shared<int32_t>(0);
     auto it = make<Record>();
-    it->set("hasNext", Value(makeFunction("hasNext", 0, [pos, length](std::span<const Value>) { return Value(*pos < length()); })));
-    it->set("next", Value(makeFunction("next", 0, [pos, at](std::span<const Value>) { return at((*pos)++); })));
+    it->set("hasNext", Value(makeFunction("hasNext", 0, array, [pos](const Value& a, std::span<const Value>) {
+                return Value(*pos < arr(a).length());
+            })));
+    it->set("next", Value(makeFunction("next", 0, array, [pos](const Value& a, std::span<const Value>) { return arr(a).get((*pos)++); })));
     return Value(it);
 }
 
-// An iterator over a list taken now.
-Value iteratorOverCopy(std::vector<Value> items) {
-    auto kept = std::make_shared<const std::vector<Value>>(std::move(items));
-    return iteratorOver([kept](int32_t i) { return i < static_cast<int32_t>(kept->size()) ? (*kept)[static_cast<size_t>(i)] : Value(); },
-                        [kept] { return static_cast<int32_t>(kept->size()); });
-}
+// An iterator over a list taken now, kept as an array of its own.
+Value iteratorOverCopy(std::vector<Value> items) { return iteratorOver(makeArray(std::move(items))); }
 
 const Table& stringMethods() {
     static const Table table = {
@@ -172,7 +171,7 @@ const Table& arrayMethods() {
     static const Table table = {
         {"keyValueIterator", {&keyValueIteratorOf, 0}},
         {"iterator", {[](const Value& a, Args) {
-                          return iteratorOver([a](int32_t i) { return arr(a).get(i); }, [a] { return arr(a).length(); });
+                          return iteratorOver(a);
                       },
                       0}},
         {"toString", {&textOf, 0, true, &itemsPlain}},
@@ -404,10 +403,15 @@ Value builtinMember(const Value& target, Name name) {
     const BuiltinMethod* b = findMethod(target, name);
     if (!b) return Value();
     auto fn = b->fn;
-    return takenByRunningScript(Value(makeFunction(name.str(), b->arity, [target, fn](std::span<const Value> args) {
-        const ScriptChanges::Change change(target.asArray(), nullptr);
-        return fn(target, Args(args));
-    })));
+    auto method = makeFunction(name.str(), b->arity, target, [fn](const Value& self, std::span<const Value> args) {
+        const ScriptChanges::Change change(self.asArray(), nullptr);
+        return fn(self, Args(args));
+    });
+    // A container's, stored in the container or in a field of an object the container holds,
+    // closes a cycle that may have no container in it the collector was given; a text holds nothing.
+    if (CycleCollector* collector = CycleCollector::current(); collector && !target.isString())
+        collector->startAlsoFromMade(method.get());
+    return takenByRunningScript(Value(std::move(method)));
 }
 
 bool hasBuiltinMember(const Value& target, Name name) {

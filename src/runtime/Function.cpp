@@ -1,11 +1,31 @@
 #include "runtime/Function.h"
 
+#include <utility>
+
 #include "runtime/Error.h"
 
 namespace rt {
 
+Value NativeFunction::call(std::span<const Value> args) {
+    if (!holding_) return fn_(args);
+    if (gaveUpHeld_) [[unlikely]] throwNullReference();
+    // Held for the call, which may run code that lets go of this function.
+    const Value held = held_;
+    return holding_(held, args);
+}
+
+void NativeFunction::giveUpOwned(std::vector<Value>& dropped) {
+    if (!holding_ || gaveUpHeld_) return;
+    dropped.push_back(std::exchange(held_, Value()));
+    gaveUpHeld_ = true;
+}
+
 Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn) {
     return make<NativeFunction>(std::move(name), arity, std::move(fn));
+}
+
+Ref<Function> makeFunction(std::string name, int32_t arity, Value held, HoldingFn fn) {
+    return make<NativeFunction>(std::move(name), arity, std::move(held), std::move(fn));
 }
 
 Value callValue(const Value& fn, std::span<const Value> args) {

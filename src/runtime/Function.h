@@ -38,23 +38,39 @@ public:
 };
 
 using NativeFn = std::function<Value(std::span<const Value>)>;
+// The work of a native function that holds a value (NativeFunction's second form), given it.
+using HoldingFn = std::function<Value(const Value& held, std::span<const Value> args)>;
 
-// A C++ callable seen as a Function.
+// A C++ callable seen as a Function. One that holds a value a cycle could close through (the
+// receiver of a built-in method, what an iterator walks) keeps it beside the callable, which is
+// given it on each call rather than capturing it: a collection sees it (forEachOwned), and once
+// it took it away (giveUpOwned) a call raises a script error.
 class NativeFunction final : public Function {
 public:
     NativeFunction(std::string name, int32_t arity, NativeFn fn)
         : name_(std::move(name)), arity_(arity), fn_(std::move(fn)) {}
-    Value call(std::span<const Value> args) override { return fn_(args); }
+    NativeFunction(std::string name, int32_t arity, Value held, HoldingFn fn)
+        : name_(std::move(name)), arity_(arity), held_(std::move(held)), holding_(std::move(fn)) {}
+    Value call(std::span<const Value> args) override;
     int32_t arity() const override { return arity_; }
     std::string name() const override { return name_; }
+    void forEachOwned(const VisitOwned& visit) const override {
+        if (const Object* o = held_.rawObject()) visit(o);
+    }
+    void giveUpOwned(std::vector<Value>& dropped) override;
 
 private:
     std::string name_;
     int32_t arity_;
     NativeFn fn_;
+    Value held_;
+    HoldingFn holding_;
+    bool gaveUpHeld_ = false;
 };
 
 Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn);
+// A native function holding `held`, which `fn` is given on each call.
+Ref<Function> makeFunction(std::string name, int32_t arity, Value held, HoldingFn fn);
 
 // Calls a function value; raises "Null Function Pointer" when it is null and "Invalid Cast" when
 // it is not callable.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 
 #include "../MemoryLimit.h"
 #include "runtime/Array.h"
 #include "runtime/BoundMethod.h"
+#include "runtime/BuiltinMembers.h"
 #include "runtime/CycleCollector.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
@@ -89,6 +93,66 @@ TEST(CycleCollector, FreesAnObjectHoldingItsOwnMethod) {
     std::vector<rt::Value> dropped;
     method->giveUpOwned(dropped);
     EXPECT_THROW(method->call({}), rt::Error);
+}
+
+// A container of each kind holding one of its own built-in methods read as a value: directly,
+// through a keeper's field (the container holding the keeper), or as the iterator it gave (an
+// array's walks it live, a map's a copy of its values, which holds the map once the map holds
+// itself). Nothing else holds any of it; the container was made under the collector or, but for
+// the iterator, before (then only the method, read under it, is known to the collection). The
+// collection frees the container, the method giving it up; a method that gave up its container
+// raises a script error when called.
+TEST(CycleCollector, FreesAContainerHoldingItsOwnBuiltInMethod) {
+    const std::pair<const char*, rt::Value (*)()> containers[] = {
+        {"array", [] { return rt::Value(rt::make<rt::Array>()); }},
+        {"string map", [] { return rt::Value(rt::make<rt::StringMap>()); }},
+        {"int map", [] { return rt::Value(rt::make<rt::IntMap>()); }},
+        {"object map", [] { return rt::Value(rt::make<rt::ObjectMap>()); }},
+    };
+    // Stores `v` in the container: at its end, or at a key of the map's kind.
+    const auto put = [](const rt::Value& container, const rt::Value& v) {
+        if (container.asArray()) return void(rt::callBuiltin(container, rt::Name("push"), std::array{v}));
+        const rt::Value key = container.asStringMap() ? rt::Value("k" + std::to_string(rt::mapKeys(container).size()))
+                              : container.asIntMap()  ? rt::Value(static_cast<int32_t>(rt::mapKeys(container).size()))
+                                                      : rt::Value(rt::make<Keeper>());
+        rt::callBuiltin(container, rt::Name("set"), std::array{key, v});
+    };
+    enum class Through { Itself, AKeeper, ItsIterator };
+    for (const auto& [kind, makeContainer] : containers)
+        for (const rt::Name name : rt::builtinMethodNames(makeContainer()))
+            for (const Through through : {Through::Itself, Through::AKeeper, Through::ItsIterator})
+                for (const bool madeUnderTheCollector : {true, false}) {
+                    if (through == Through::ItsIterator && (name.str() != "iterator" || !madeUnderTheCollector)) continue;
+                    SCOPED_TRACE(std::string(kind) + "." + name.str() + " through " + std::to_string(static_cast<int>(through)) +
+                                 (madeUnderTheCollector ? "" : ", made before"));
+                    rt::Weak<rt::Object> kept;
+                    rt::CycleCollector collector;
+                    {
+                        std::optional<rt::Value> container;
+                        if (!madeUnderTheCollector) container = makeContainer();
+                        const rt::CycleCollector::Scope scope(collector);
+                        if (!container) container = makeContainer();
+                        kept = container->rawObject();
+                        if (through == Through::ItsIterator) {
+                            if (!container->asArray()) put(*container, *container);
+                            put(*container, rt::callBuiltin(*container, name, {}));
+                        } else if (through == Through::Itself) {
+                            put(*container, rt::getProperty(*container, name));
+                        } else {
+                            const auto keeper = rt::make<Keeper>();
+                            keeper->value = rt::getProperty(*container, name);
+                            put(*container, rt::Value(keeper));
+                        }
+                    }
+                    collector.collect();
+                    EXPECT_FALSE(kept.get());
+                }
+    const rt::Value list(rt::make<rt::Array>());
+    const rt::Value push = rt::getProperty(list, rt::Name("push"));
+    std::vector<rt::Value> dropped;
+    push.asFunction()->giveUpOwned(dropped);
+    EXPECT_THROW(rt::callValue(push, rt::Value(1)), rt::Error);
+    EXPECT_EQ(list.asArray()->length(), 0);
 }
 
 // What is held from outside keeps all it reaches: a keeper, a list, or an object between them that

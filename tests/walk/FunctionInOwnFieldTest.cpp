@@ -4,7 +4,8 @@
 // function) is written into the field, the instance destroyed and let go of, while the
 // interpreter that made the function lives on. The cycle instance -> field -> function -> captured
 // records -> instance is then held by nothing else, and a collection of the script's cycles
-// frees the instance; the same for a method of the instance read as a value, which holds it. A
+// frees the instance; the same for a method of the instance read as a value, which holds it, and
+// for a built-in method of a list or map holding the instance, or an iterator over such a list. A
 // field whose write keeps the instance for the game (a function capturing nothing keeps it too)
 // is left out. In shards that run side by side, on a running game. The same
 // for the callbacks that methods store (a timer's, a tween's, a signal's listeners); and whatever
@@ -33,14 +34,18 @@ using quorvex::hscript::Interp;
 constexpr int kShards = 4;
 
 // How the function written into the field holds the instance it is given; the last holds nothing.
-constexpr const char* kShapes[] = {"directly", "through a list", "through a map", "through a second function",
-                                   "as its own method", "not at all"};
+constexpr const char* kShapes[] = {"directly",          "through a list",       "through a map",
+                                   "through a second function", "as its own method", "as a method of a list holding it",
+                                   "as a method of a map holding it", "through a list's iterator", "not at all"};
 constexpr const char* kMakers =
     "[function(o) { return function() { return o; }; },"
     " function(o) { var l = [o]; return function() { return l; }; },"
     " function(o) { var m = ['k' => o]; return function() { return m; }; },"
     " function(o) { var g = function() { return o; }; return function() { return g(); }; },"
     " function(o) { return o.destroy; },"
+    " function(o) { return [o].push; },"
+    " function(o) { var m = ['k' => o]; return m.get; },"
+    " function(o) { var it = [o].iterator(); return function() { return it; }; },"
     " function(o) { return null; }]";
 
 class FunctionInOwnFieldTest : public GeneratedGame, public ::testing::WithParamInterface<int> {
@@ -126,6 +131,25 @@ TEST_F(CallbackCyclesTest, WhatAMethodStoredCallbackCapturedIsFreed) {
         rt::Weak<rt::Object> made = run(text).rawObject();
         ASSERT_TRUE(made.get()) << text;
         frames(10);
+        in->madeContainers().collect();
+        EXPECT_FALSE(made.get()) << text;
+    }
+}
+
+// A list, a map, or a map's iterator over itself, holding one of its own built-in methods (or the
+// iterator it gave while it held itself), which the script let go of: a collection frees it.
+TEST_F(CallbackCyclesTest, AContainerHoldingItsOwnMethodIsFreed) {
+    const char* scripts[] = {
+        "var l = []; l.push(l.push); l",
+        "var l = [0]; l[0] = l.iterator(); l",
+        "var m = ['k' => 0]; m.set('f', m.get); m",
+        "var m = [1 => 0]; m.set(2, m.keys); m",
+        "var m = ['k' => 0]; m.set('self', m); m.set('it', m.iterator()); m",
+        "var b = new backend.ui.VorpaUIButton(); var l = [b]; b.onClick = l.pop; l",
+    };
+    for (const char* text : scripts) {
+        rt::Weak<rt::Object> made = run(text).rawObject();
+        ASSERT_TRUE(made.get()) << text;
         in->madeContainers().collect();
         EXPECT_FALSE(made.get()) << text;
     }
