@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "runtime/CycleCollector.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptMemory.h"
@@ -53,6 +54,10 @@ struct Limits {
     // The game's protected works on the state running now (LuaState::protect).
     int32_t protectedWork = 0;
     rt::ScriptHost::Life host;
+    // The containers and method values the game makes while a call into the state runs: what
+    // the script stores of them in the game's objects (an object's own method in one of its
+    // fields) is freed once nothing else holds it, as an HScript's is.
+    rt::CycleCollector made;
 };
 
 // The open states by id, each with its limits. The limits are kept here rather than by the state
@@ -260,7 +265,11 @@ void LuaState::close(lua_State* l) {
         rt::ScriptMemory::release(limits->used);
     }
     lua_close(l);
-    openStates().erase(id);
+    // Out of the list before its collector lets go of what it holds, which may close other states.
+    const auto open = openStates().find(id);
+    if (open == openStates().end()) return;
+    const std::unique_ptr<Limits> closed = std::move(open->second);
+    openStates().erase(open);
 }
 
 namespace {
@@ -340,6 +349,7 @@ int LuaState::call(lua_State* l, int args, int results, const char* what) {
     Limits* limits = limitsOf(l);
     if (!limits) return lua_pcall(l, args, results, 0);
     const rt::ScriptBudget::Call budget(limits->host, what);
+    const rt::CycleCollector::Scope collecting(limits->made);
     ++limits->depth;
     int status = lua_pcall(l, args, results, 0);
     if (status != 0 && rt::ScriptBudget::spent()) status = kErrTime;
@@ -371,6 +381,11 @@ void LuaState::setHost(lua_State* l, rt::ScriptHost::Life host) {
 rt::ScriptHost::Life LuaState::hostOf(lua_State* l) {
     const Limits* limits = limitsOf(l);
     return limits ? limits->host : nullptr;
+}
+
+rt::CycleCollector* LuaState::madeContainers(lua_State* l) {
+    Limits* limits = limitsOf(l);
+    return limits ? &limits->made : nullptr;
 }
 
 lua_State* LuaState::mainOf(lua_State* l) {

@@ -9,6 +9,10 @@
 
 #include "runtime/ScriptHost.h"
 
+namespace rt {
+class CycleCollector;
+}
+
 struct lua_State;
 
 namespace llua {
@@ -79,6 +83,10 @@ public:
     // game calls them (rt::ScriptDoor); none until set.
     static void setHost(lua_State* l, rt::ScriptHost::Life host);
     static rt::ScriptHost::Life hostOf(lua_State* l);
+    // The cycle collector current while a call into the state runs (every call, also one made
+    // while an HScript runs), which collects as it fills and once more when the state closes;
+    // null for a state not opened here.
+    static rt::CycleCollector* madeContainers(lua_State* l);
 
 private:
     static std::optional<std::string> protectCall(lua_State* l, void (*run)(void*), void* work);
