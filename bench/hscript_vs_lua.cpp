@@ -293,6 +293,32 @@ const Program kPrograms[] = {
      "end\n"
      "return s",
      800000.0},
+    // Values made per pass as mods make them: a record of a hit, a pair of coordinates, a map of
+    // counts.
+    {"RecordPerPass200k",
+     "var s = 0.0;\n"
+     "for (i in 0...200000) { var hit = {time: i * 0.5, lane: i % 4, hold: 0}; s += hit.time + hit.lane + hit.hold; }\n"
+     "s;",
+     "local s = 0.0\n"
+     "for i = 0, 199999 do local hit = {time = i * 0.5, lane = i % 4, hold = 0}; s = s + hit.time + hit.lane + hit.hold end\n"
+     "return s",
+     10000250000.0},
+    {"ArrayPerPass200k",
+     "var s = 0;\n"
+     "for (i in 0...200000) { var pos = [i % 100, i % 7]; s += pos[0] + pos[1]; }\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 199999 do local pos = {i % 100, i % 7}; s = s + pos[1] + pos[2] end\n"
+     "return s",
+     10499994.0},
+    {"MapPerPass200k",
+     "var s = 0;\n"
+     "for (i in 0...200000) { var m = ['x' => i % 100, 'y' => 2]; s += m['x'] + m['y']; }\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 199999 do local m = {x = i % 100, y = 2}; s = s + m['x'] + m['y'] end\n"
+     "return s",
+     10300000.0},
     {"MulAdd1M",
      "var s = 0;\n"
      "for (i in 0...1000000) s = s + i * 3;\n"

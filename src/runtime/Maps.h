@@ -102,10 +102,25 @@ public:
     // From now on each write of the map (set, update, remove, clear) counts in watchedMapWrites.
     void watchWrites() noexcept { watched_ = true; }
 
-private:
     // Small maps (most of them hold a few entries) are searched in order, without a hash index,
     // which would take a node per entry and a bucket table; the index is built at this size.
     static constexpr size_t kIndexedFrom = 16;
+    // The entries of a literal added to this empty map: `n` distinct keys, fewer than
+    // kIndexedFrom, key(i) with value(i). No key is looked for, and the room and the keys' text
+    // are charged once, as much as n sets would charge.
+    template <class KeyAt, class ValueAt>
+    void addDistinct(size_t n, KeyAt&& key, ValueAt&& value) {
+        size_t room = 4;
+        while (room < n) room *= 2;
+        slots_.set(room * kEntryBytes);
+        entries_.reserve(room);
+        size_t bytes = 0;
+        for (size_t i = 0; i < n; ++i) bytes += keyBytes(key(i));
+        keys_.set(bytes);
+        for (size_t i = 0; i < n; ++i) entries_.emplace_back(key(i), value(i));
+    }
+
+private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // An entry with its share of the index: a node and a bucket.
     static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);

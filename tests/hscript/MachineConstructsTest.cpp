@@ -145,6 +145,32 @@ INSTANTIATE_TEST_SUITE_P(MadeValues, SameValueAsTheTreeWalk, testing::Values(
     "enum Color { Red; Green(v:Int); } var c = Color.Green(3); var r = [Color.Red, c, c == Color.Green(3)]; r",
     "import quorvex.hscript.LocalVar as LV; import quorvex.hscript.LocalVar; var r = [new LV(1, false).r, LocalVar != null]; r"));
 
+// Map literals whose keys are constant texts, which the machine makes without making the keys:
+// of one key, of sizes about each doubling of the room, of the most a map holds unindexed and one
+// more; a key written twice, the same text written two ways, an empty key, long and non-ASCII
+// keys, a computed key among constant ones; values evaluated in turn; maps made per pass read,
+// written, grown, emptied and listed in order after.
+INSTANTIATE_TEST_SUITE_P(MapsOfTextKeys, SameValueAsTheTreeWalk, testing::Values(
+    "var m = ['x' => 1]; [m, m['x'], m.exists('y')]",
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3, 'd' => 4]; m['e'] = 5; [m, m['d'], m['e']]",
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3, 'd' => 4, 'e' => 5]; m.remove('a'); [m, [for (k in m.keys()) k]]",
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3, 'd' => 4, 'e' => 5, 'f' => 6, 'g' => 7, 'h' => 8, 'i' => 9, 'j' => 10, "
+    "'k' => 11, 'l' => 12, 'm' => 13, 'n' => 14, 'o' => 15]; m['p'] = 16; m['q'] = 17; [m, m['o'], m['q'], m.exists('p')]",
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3, 'd' => 4, 'e' => 5, 'f' => 6, 'g' => 7, 'h' => 8, 'i' => 9, 'j' => 10, "
+    "'k' => 11, 'l' => 12, 'm' => 13, 'n' => 14, 'o' => 15, 'p' => 16]; [m, m['p'], m['a']]",
+    "var m = ['x' => 1, 'y' => 2, 'x' => 3]; [m, m['x']]",
+    "var m = ['x' => 1, \"x\" => 2]; [m, m['x']]",
+    "var m = ['' => 0, 'a' => 1]; [m, m[''], m['a']]",
+    "var m = ['a long key of more than sixteen bytes' => 1, 'é' => 2, 'ü' => 3]; "
+    "[m, m['a long key of more than sixteen bytes'], m['é'], m['ü']]",
+    "var k = 'y'; var m = ['x' => 1, k => 2, 'z' => 3]; [m, m['y']]",
+    "function f(v) { trace(v); return v; } var m = ['a' => f(1), 'b' => f([2]), 'c' => f('3')]; [m, m['b'][0]]",
+    "var s = 0; var last = null; for (i in 0...20) { var m = ['x' => i, 'y' => i * 2]; m['y'] += 1; "
+    "if (i % 3 == 0) m.remove('x'); s += (m.exists('x') ? m['x'] : 100) + m['y']; last = m; } var r = [s, last]; r",
+    "var all = [for (i in 0...5) ['n' => i, 'sq' => i * i]]; all[2]['n'] = 'two'; [all, all[4]['sq']]",
+    "var m = ['a' => 1, 'b' => 2]; m.clear(); m['c'] = 3; [m, m['a'], m['c']]",
+    "function make(v) return ['v' => v, 'f' => function() return v + 1]; var m = make(4); [m['v'], m['f']()]"));
+
 // What fails as it is made: a map literal of mixed keys, one with an item that is no pair (after
 // the pairs before it), `new` of an unknown name, a constructor that refuses its arguments.
 INSTANTIATE_TEST_SUITE_P(MadeValuesFailing, SameAsTheTreeWalk, testing::Values(

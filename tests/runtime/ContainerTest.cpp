@@ -7,6 +7,8 @@
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 namespace {
@@ -137,6 +139,41 @@ TEST(Maps, SmallAndLargeMapsAgreeAcrossTheIndexSize) {
         m.set("again", 1);
         EXPECT_EQ(m.size(), 1u);
         EXPECT_EQ(m.get("again").toInt(), 1);
+    }
+}
+
+// A literal's entries added at once take the room and charge of the same entries set in turn, at
+// every size up to the index's (about each doubling of the room), with short and long keys, and
+// the map goes on as one filled by sets: found, written, grown past the index, emptied.
+TEST(Maps, EntriesAddedAtOnceAreAsIfSetInTurn) {
+    const ScriptHost::Life noScript;
+    const ScriptBudget::Call call(noScript, nullptr);
+    for (size_t count = 1; count < StringMap::kIndexedFrom; ++count) {
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < count; ++i) keys.push_back(i % 3 == 2 ? std::string(40, 'a' + i) : "k" + std::to_string(i));
+        const size_t before = ScriptMemory::held();
+        StringMap set;
+        for (size_t i = 0; i < count; ++i) set.set(keys[i], Value(static_cast<int32_t>(i)));
+        const size_t bySets = ScriptMemory::held() - before;
+        {
+            StringMap added;
+            added.addDistinct(count, [&](size_t i) -> const std::string& { return keys[i]; },
+                              [](size_t i) { return Value(static_cast<int32_t>(i)); });
+            EXPECT_EQ(ScriptMemory::held() - before, 2 * bySets) << count;
+            EXPECT_EQ(added.entries(), set.entries()) << count;
+            EXPECT_EQ(added.entries().capacity(), set.entries().capacity()) << count;
+            for (size_t i = 0; i < count; ++i) EXPECT_EQ(added.get(keys[i]).toInt(), static_cast<int32_t>(i)) << count;
+            added.set(keys[0], Value(-1));
+            EXPECT_EQ(added.get(keys[0]).toInt(), -1) << count;
+            for (size_t i = 0; i < 20; ++i) added.set("more" + std::to_string(i), Value(1));
+            EXPECT_TRUE(added.indexed()) << count;
+            EXPECT_EQ(added.size(), count + 20) << count;
+            EXPECT_EQ(added.get(keys[count - 1]).toInt(), count == 1 ? -1 : static_cast<int32_t>(count - 1)) << count;
+            EXPECT_TRUE(added.remove(keys[count - 1])) << count;
+            added.clear();
+            EXPECT_EQ(added.size(), 0u) << count;
+        }
+        EXPECT_EQ(ScriptMemory::held() - before, bySets) << count;
     }
 }
 

@@ -142,6 +142,10 @@ constexpr uint32_t kFoundCallingOut = 0, kFoundOnNumbers = 1, kFoundScriptFree =
 // Flag of CallMethod: the first `count` arguments (at most two) are the operands b and c (names or
 // constants), which the step reads into their registers before it reads a.
 constexpr uint8_t kArgumentOperands = 8;
+// Flag of NewMap: its keys are distinct constant texts, fewer than a map indexes
+// (rt::StringMap::kIndexedFrom), which the constant b (an array of them) holds; only the values
+// are made, each in the register after its key's.
+constexpr uint8_t kMapOfTexts = 1;
 // Flags of FieldUpdate (and IndexUpdate, of a[b]): written `a.name = a.name bop b`, so "=" must
 // hold its own entry too; and written `a.name = b bop a.name`, the field the right operand.
 constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;

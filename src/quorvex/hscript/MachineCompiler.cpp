@@ -811,23 +811,41 @@ private:
     }
 
     // A map literal: each pair's key and value in turn; an item that is no pair fails once the
-    // pairs before it were made.
+    // pairs before it were made. Keys that are distinct constant texts are not made at all (see
+    // kMapOfTexts).
     MachineArg mapOf(const Expr* e, const rt::Array& items, int depth, int32_t want) {
         pos_ = e;
         const uint32_t dst = resultReg(want);
         const uint32_t mark = top_;
         uint32_t pairs = 0;
         while (pairs < items.items.size() && isMapPair(items.items[pairs].as<Expr>())) ++pairs;
+        const Value texts = pairs == items.items.size() ? distinctTextKeys(items) : Value();
         for (uint32_t i = 0; i < 2 * pairs; ++i) temp();
         for (uint32_t i = 0; i < pairs; ++i) {
             const rt::EnumValue& pair = *items.items[i].as<Expr>()->e;
-            expr(argExpr(pair, 1), depth + 1, static_cast<int32_t>(mark + 2 * i));
+            if (texts.isNull()) expr(argExpr(pair, 1), depth + 1, static_cast<int32_t>(mark + 2 * i));
             expr(argExpr(pair, 2), depth + 1, static_cast<int32_t>(mark + 2 * i + 1));
         }
         if (pairs < items.items.size()) fail(-1, "=> expected");
+        else if (!texts.isNull()) emit({.op = MachineOp::NewMap, .flag = kMapOfTexts, .dst = dst, .b = constant(texts), .args = mark, .count = pairs});
         else emit({.op = MachineOp::NewMap, .dst = dst, .args = mark, .count = pairs});
         top_ = mark;
         return reg(dst);
+    }
+    // The keys of a map literal's pairs as an array of texts when they are distinct constant texts,
+    // fewer than a map indexes; else null.
+    static Value distinctTextKeys(const rt::Array& pairs) {
+        if (pairs.items.size() >= rt::StringMap::kIndexedFrom) return Value();
+        std::vector<Value> keys;
+        for (const Value& item : pairs.items) {
+            const Expr* key = argExpr(*item.as<Expr>()->e, 1);
+            const Value k = kindOf(key) == ExprDef::EConst ? constantOf(*key->e) : Value();
+            if (!k.isString()) return Value();
+            for (const Value& seen : keys)
+                if (seen.asString()->utf8() == k.asString()->utf8()) return Value();
+            keys.push_back(k);
+        }
+        return Value(rt::make<rt::Array>(std::move(keys)));
     }
 
     void returnOf(const Expr* e, int depth, uint8_t flag) {

@@ -2860,6 +2860,16 @@ bool Machine::onePassSteps(const MachineInstr& ins, int32_t& position, int32_t e
     return false;
 }
 
+// NewMap's map of the distinct texts `keys` (kMapOfTexts), each key's value in the register after
+// the key's own in `pairs`.
+Value mapOfTexts(const rt::Array& keys, const Value* pairs) {
+    auto map = rt::make<rt::StringMap>();
+    map->addDistinct(
+        keys.items.size(), [&](size_t i) -> const std::string& { return keys.items[i].asString()->utf8(); },
+        [&](size_t i) -> const Value& { return pairs[2 * i + 1]; });
+    return Value(std::move(map));
+}
+
 // The length of a text or an array, which runs no code: true with it in `out`.
 [[gnu::always_inline]] inline bool readLength(const Value& o, const MachineName& s, Value& out) {
     static const rt::Name lengthName("length");
@@ -4195,7 +4205,9 @@ inline Value Machine::run() {
     onNewMap: {
         const MachineInstr& ins = *next;
         m->enter(ins);
-        m->regs_[ins.dst] = mapLiteral(std::span<const Value>(m->regs_.data() + ins.args, 2 * ins.count));
+        if (ins.flag & kMapOfTexts)
+            m->regs_[ins.dst] = mapOfTexts(*m->p_.constants[ins.b.index].asArray(), m->regs_.data() + ins.args);
+        else m->regs_[ins.dst] = mapLiteral(std::span<const Value>(m->regs_.data() + ins.args, 2 * ins.count));
         NEXT_STEP;
     }
     onDeclare: {
