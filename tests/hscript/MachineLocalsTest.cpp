@@ -395,13 +395,15 @@ std::vector<std::string> loopBodyTexts() {
                 }
     return programs;
 }
+// The texts' C strings, for a suite of programs; the texts must outlive them.
+std::vector<const char*> textsOf(const std::vector<std::string>& texts) {
+    std::vector<const char*> p;
+    for (const std::string& t : texts) p.push_back(t.c_str());
+    return p;
+}
 const std::vector<const char*>& loopBodyPrograms() {
     static const std::vector<std::string> texts = loopBodyTexts();
-    static const std::vector<const char*> programs = [] {
-        std::vector<const char*> p;
-        for (const std::string& t : texts) p.push_back(t.c_str());
-        return p;
-    }();
+    static const std::vector<const char*> programs = textsOf(texts);
     return programs;
 }
 INSTANTIATE_TEST_SUITE_P(LoopBodyDeclarationsEveryWay, SameWithTheHost, testing::ValuesIn(loopBodyPrograms()));
@@ -464,11 +466,7 @@ std::vector<std::string> nestedLoopTexts() {
 }
 const std::vector<const char*>& nestedLoopPrograms() {
     static const std::vector<std::string> texts = nestedLoopTexts();
-    static const std::vector<const char*> programs = [] {
-        std::vector<const char*> p;
-        for (const std::string& t : texts) p.push_back(t.c_str());
-        return p;
-    }();
+    static const std::vector<const char*> programs = textsOf(texts);
     return programs;
 }
 INSTANTIATE_TEST_SUITE_P(LoopsBegunOnEveryPass, SameWithTheHost, testing::ValuesIn(nestedLoopPrograms()));
