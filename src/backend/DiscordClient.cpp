@@ -1,7 +1,8 @@
 #include "backend/DiscordClient.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "backend/ClientPrefs.h"
@@ -16,13 +17,12 @@
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
+#include "runtime/ThreadsAtExit.h"
 #include "states/MainMenuState.h"
 #include "vorpalua/DiscordFunctions.h"
 #include "vorpalua/llua/State.h"
 
 namespace {
-
-std::thread* presenceThread = nullptr;
 
 void onReady(const platform::DiscordUser& user) {
     std::string line = "(Discord) Connected to User (" + user.username;
@@ -39,28 +39,43 @@ void onDisconnected(int32_t code, const std::string& message) {
     GameLog::trace("Discord: Disconnected (" + std::to_string(code) + ": " + message + ")");
 }
 
-// Set at process exit: the loop stops before the connection's state is destroyed.
-bool presenceStopping = false;
+// The loop's wait between rounds, which the process's exit cuts short.
+struct PresenceLoop {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread thread;
+};
+PresenceLoop* presenceLoop = nullptr;  // never destroyed: the exit joins its thread
 
 // Drives the connection once a second until the process exits. Each round holds the client's
-// lock, so the exit handler waits for a round in progress.
-void presenceLoop() {
+// lock, so the exit waits for a round in progress.
+void drivePresence(PresenceLoop& loop) {
+    rt::ThreadsAtExit::name("presence");
     for (;;) {
         {
             std::lock_guard guard(DiscordClient::lock());
-            if (presenceStopping) return;
             if (DiscordClient::isInitialized) {
                 platform::DiscordRpc::updateConnection();
                 platform::DiscordRpc::runCallbacks();
             }
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::unique_lock lock(loop.mutex);
+        if (loop.wake.wait_for(lock, std::chrono::seconds(1), [&] { return loop.stopping; })) return;
     }
 }
 
-void stopPresenceLoop() {
-    std::lock_guard guard(DiscordClient::lock());
-    presenceStopping = true;
+void startPresenceLoop() {
+    presenceLoop = new PresenceLoop;
+    presenceLoop->thread = std::thread(drivePresence, std::ref(*presenceLoop));
+    rt::ThreadsAtExit::add([loop = presenceLoop] {
+        {
+            const std::lock_guard lock(loop->mutex);
+            loop->stopping = true;
+        }
+        loop->wake.notify_all();
+        loop->thread.join();
+    });
 }
 
 rt::Value defaultShutdown() {
@@ -113,11 +128,7 @@ void DiscordClient::initialize() {
     handlers.errored = onError;
     platform::DiscordRpc::initialize(clientID, std::move(handlers), true, std::nullopt);
     if (!isInitialized) GameLog::trace("Discord Client initialized");
-    if (!presenceThread) {
-        presenceThread = new std::thread(presenceLoop);
-        presenceThread->detach();
-        std::atexit(stopPresenceLoop);
-    }
+    if (!presenceLoop) startPresenceLoop();
     isInitialized = true;
 }
 

@@ -5,10 +5,77 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <thread>
+#include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/ThreadsAtExit.h"
 
 namespace rt {
+
+// Every pool's workers, with the queue they share: the workers of a pool shut down are joined
+// once they have all returned, and at the process's exit every pool's are stopped and joined.
+class FixedThreadPool::Crews {
+public:
+    static Crews& get() {
+        static Crews* const crews = [] {
+            auto* made = new Crews;  // never destroyed: the exit joins through it
+            ThreadsAtExit::add([made] { made->stopAll(); });
+            return made;
+        }();
+        return *crews;
+    }
+
+    void add(std::shared_ptr<Queue> queue, std::vector<std::thread> threads) {
+        const std::lock_guard lock(mutex_);
+        joinEnded();
+        crews_.push_back({std::move(queue), std::move(threads), ::getpid()});
+    }
+
+    // Joins the workers of the queues stopped whose workers have all returned.
+    void joinEnded() {
+        std::erase_if(crews_, [](Crew& crew) {
+            if (crew.process != ::getpid()) return false;
+            {
+                const std::lock_guard lock(crew.queue->mutex);
+                if (!crew.queue->stopping || crew.queue->working > 0) return false;
+            }
+            for (std::thread& thread : crew.threads) thread.join();
+            return true;
+        });
+    }
+
+private:
+    struct Crew {
+        std::shared_ptr<Queue> queue;
+        std::vector<std::thread> threads;
+        // The process that started them: a forked child has none of them.
+        pid_t process;
+    };
+
+    // The queued tasks are dropped: no one is left to use what they would make.
+    void stopAll() {
+        std::vector<Crew> crews;
+        {
+            const std::lock_guard lock(mutex_);
+            crews.swap(crews_);
+        }
+        for (Crew& crew : crews) {
+            if (crew.process != ::getpid()) continue;
+            std::deque<std::function<void()>> dropped;
+            {
+                const std::lock_guard lock(crew.queue->mutex);
+                crew.queue->stopping = true;
+                dropped.swap(crew.queue->tasks);
+            }
+            crew.queue->wake.notify_all();
+            for (std::thread& thread : crew.threads) thread.join();
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Crew> crews_;
+};
 
 FixedThreadPool::FixedThreadPool(int32_t workers) : workers_(workers) {
     started_.take(ScriptStarts::threads, workers_);
@@ -19,24 +86,17 @@ FixedThreadPool::~FixedThreadPool() { shutdown(); }
 
 void FixedThreadPool::start() {
     owner_ = ::getpid();
-    for (int32_t i = 0; i < workers_; ++i) threads_.emplace_back([queue = queue_] { work(queue); });
-}
-
-void FixedThreadPool::abandon() {
-    // Kept for the process's life: destroying them, like locking or signalling the queue, would
-    // wait for threads that only the parent has.
-    static auto* threads = new std::vector<std::thread>();
-    static auto* queues = new std::vector<std::shared_ptr<Queue>>();
-    for (std::thread& thread : threads_) threads->push_back(std::move(thread));
-    threads_.clear();
-    queues->push_back(std::move(queue_));
-    queue_ = std::make_shared<Queue>();
+    std::vector<std::thread> threads;
+    queue_->working = workers_;
+    for (int32_t i = 0; i < workers_; ++i) threads.emplace_back([queue = queue_] { work(queue); });
+    Crews::get().add(queue_, std::move(threads));
 }
 
 void FixedThreadPool::run(std::function<void()> task) {
     if (::getpid() != owner_) {
-        // A forked child has none of the workers: it starts its own.
-        abandon();
+        // A forked child has none of the workers: it starts its own, leaving the parent's queue
+        // untouched (locking it could wait for a thread that only the parent has).
+        queue_ = std::make_shared<Queue>();
         start();
     }
     {
@@ -50,7 +110,7 @@ void FixedThreadPool::run(std::function<void()> task) {
 
 void FixedThreadPool::shutdown() {
     if (::getpid() != owner_) {
-        abandon();
+        queue_ = std::make_shared<Queue>();
         queue_->stopping = true;
         return;
     }
@@ -59,20 +119,23 @@ void FixedThreadPool::shutdown() {
         queue_->stopping = true;
     }
     queue_->wake.notify_all();
-    for (std::thread& thread : threads_) thread.detach();
-    threads_.clear();
+    Crews::get().joinEnded();
     started_.giveBack();
 }
 
 int32_t FixedThreadPool::hardwareThreads() { return static_cast<int32_t>(std::thread::hardware_concurrency()); }
 
 void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
+    ThreadsAtExit::name("pool");
     for (;;) {
         std::function<void()> task;
         {
             std::unique_lock lock(queue->mutex);
             queue->wake.wait(lock, [&] { return queue->stopping || !queue->tasks.empty(); });
-            if (queue->tasks.empty()) return;
+            if (queue->tasks.empty()) {
+                --queue->working;
+                return;
+            }
             task = std::move(queue->tasks.front());
             queue->tasks.pop_front();
         }

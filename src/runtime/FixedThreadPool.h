@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "runtime/Reflect.h"
 #include "runtime/ScriptStarts.h"
@@ -17,9 +15,10 @@ namespace rt {
 // A fixed number of worker threads taking tasks in queue order. The owner queues; tasks must
 // not queue, stop or destroy the pool they run on. `shutdown` (also on destruction) returns at
 // once: the queued tasks still run to their end, then the workers stop, and a task given after
-// that is refused with an error. A forked child, which has none of the workers, starts its own
-// at its first task. A task that raises ends only itself (the error is written to standard
-// error). Scripts reach the pool and its `shutdown` by name, never `run`: a script function must
+// that is refused with an error. The workers of pools shut down are joined once they have ended;
+// at the process's exit every pool's workers are stopped, their queued tasks dropped, and joined
+// (ThreadsAtExit). A forked child, which has none of the workers, starts its own at its first
+// task. A task that raises ends only itself (the error is written to standard error). Scripts reach the pool and its `shutdown` by name, never `run`: a script function must
 // run on the game thread. The workers of a pool a script makes count against the scripts' bound
 // on threads (ScriptStarts) until it shuts down.
 class FixedThreadPool final : public Object {
@@ -44,15 +43,15 @@ private:
         std::condition_variable wake;
         std::deque<std::function<void()>> tasks;
         bool stopping = false;
+        // Workers that have not returned yet.
+        int32_t working = 0;
     };
+    class Crews;
     static void work(const std::shared_ptr<Queue>& queue);
     void start();
-    // Lets go of the threads and the queue without touching them (in a forked child).
-    void abandon();
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
     ScriptStarts::Share started_;
-    std::vector<std::thread> threads_;
     int32_t workers_ = 0;
     // The process that started the threads: a forked child has none of them.
     int64_t owner_ = 0;

@@ -1,6 +1,7 @@
 #include "runtime/HttpStream.h"
 
 #include "runtime/HttpTransfer.h"
+#include "runtime/ThreadsAtExit.h"
 
 namespace rt {
 
@@ -15,7 +16,10 @@ constexpr int kPollMs = 1000;
 HttpStream::HttpStream(std::string url, ChunkHandler onChunk, EndHandler onEnd, HttpLimits limits)
     : url_(std::move(url)), onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)), limits_(limits) {
     if (const CurlApi& curl = CurlApi::get(); curl.error.empty()) multi_ = curl.multi_init();
-    worker_ = std::thread([this] { run(); });
+    worker_ = std::thread([this] {
+        ThreadsAtExit::name("http");
+        run();
+    });
 }
 
 HttpStream::~HttpStream() {

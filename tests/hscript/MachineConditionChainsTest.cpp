@@ -73,10 +73,13 @@ INSTANTIATE_TEST_SUITE_P(ChainsWithTheHost, SameValueWithTheHost, testing::Value
 // Every comparison branched on, over every pair of kinds (Ints, whole and other Floats, NaN,
 // infinities, null, truths, texts, arrays, records, functions), read from names, constants, fields,
 // elements and registers; the then part alone and with an else, as a statement and as a value.
+// Two distinct objects order by their addresses, which differ between the two runs: of those
+// pairs only equality is compared.
 INSTANTIATE_TEST_SUITE_P(ComparisonsOfEveryKind, SameValueAsTheTreeWalk, testing::Values(
     "var vs = [1, 0, -1, 1.0, 2.5, 0 / 0, 1 / 0, null, true, false, '', 'a', 'b', '1', [1], {x: 1}, function() 1]; var r = []; "
-    "for (x in vs) for (y in vs) { var k = 0; if (x == y) k |= 1; if (x != y) k |= 2; if (x < y) k |= 4; if (x <= y) k |= 8; "
-    "if (x > y) k |= 16; if (x >= y) k |= 32; if (!(x < y)) k |= 64; else k |= 128; r.push(k); } r",
+    "for (i in 0...vs.length) for (j in 0...vs.length) { var x = vs[i]; var y = vs[j]; var k = 0; "
+    "if (x == y) k |= 1; if (x != y) k |= 2; if (i < 14 || j < 14 || i == j) { if (x < y) k |= 4; if (x <= y) k |= 8; "
+    "if (x > y) k |= 16; if (x >= y) k |= 32; if (!(x < y)) k |= 64; else k |= 128; } r.push(k); } r",
     "var o = {f: 2.5, t: 'ab', n: null, b: true}; var a = [2.5, 'ab', null]; var r = []; for (i in 0...3) { "
     "if (o.f > 2) r.push(1); if (o.t == 'ab') r.push(2); if (o.n != null) r.push(3); if (o.b == true) r.push(4); "
     "if (a[i] == null) r.push(5); if (a[i] < 'b') r.push(6); if (o.t + i == 'ab1') r.push(7); if ('x' != 'y') r.push(8); "

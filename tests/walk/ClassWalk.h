@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <span>
 #include <string>
@@ -47,6 +49,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
+#include "runtime/ThreadsAtExit.h"
 #include "runtime/Weak.h"
 
 #include "../SanitizerInterface.h"
@@ -163,10 +166,22 @@ inline void installReporters(std::chrono::seconds patience) {
             sigaction(signal, &action, nullptr);
         }
     }
-    std::thread([patience] {
+    // Stopped and joined as the process exits, like the game's own threads.
+    struct Watchdog {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool stopping = false;
+        std::thread thread;
+    };
+    static auto* const watchdog = new Watchdog;  // never destroyed: the exit joins its thread
+    watchdog->thread = std::thread([patience] {
+        rt::ThreadsAtExit::name("watchdog");
         uint64_t seen = progress.load();
         for (;;) {
-            std::this_thread::sleep_for(patience);
+            {
+                std::unique_lock lock(watchdog->mutex);
+                if (watchdog->wake.wait_for(lock, patience, [] { return watchdog->stopping; })) return;
+            }
             const uint64_t now = progress.load();
             if (now == seen) {
                 static const char slow[] = "\nclass walk: no progress for a while (slow or hung)";
@@ -175,7 +190,15 @@ inline void installReporters(std::chrono::seconds patience) {
             }
             seen = now;
         }
-    }).detach();
+    });
+    rt::ThreadsAtExit::add([] {
+        {
+            const std::lock_guard lock(watchdog->mutex);
+            watchdog->stopping = true;
+        }
+        watchdog->wake.notify_all();
+        watchdog->thread.join();
+    });
 }
 
 // Calls `visit` with each class of shard `shard` of `shards` (classes by name) that a script can

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include "platform/media/SoundMixer.h"
+#include "runtime/ThreadsAtExit.h"
 
 namespace platform {
 
@@ -13,6 +14,8 @@ struct DeviceState {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool tried = false;
+    // The process is exiting: the device stays closed.
+    bool exited = false;
     uint32_t generation = 0;
 };
 
@@ -21,12 +24,34 @@ DeviceState& state() {
     return s;
 }
 
+// Closes the context and the device, whose driver mixes on a thread of its own.
+void closeDevice(DeviceState& s) {
+    if (s.context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+        ++s.generation;
+    }
+    s.context = nullptr;
+    s.device = nullptr;
+}
+
 }  // namespace
 
 bool AudioDevice::open() {
     DeviceState& s = state();
-    if (s.tried) return s.context != nullptr;
+    if (s.tried || s.exited) return s.context != nullptr;
     s.tried = true;
+    // The driver's mixing thread ends with the process's exit, not after it.
+    static const bool closedAtExit = [] {
+        rt::ThreadsAtExit::add([] {
+            DeviceState& exiting = state();
+            exiting.exited = true;
+            closeDevice(exiting);
+        });
+        return true;
+    }();
+    (void)closedAtExit;
     s.device = alcOpenDevice(nullptr);
     if (!s.device) return false;
     s.context = alcCreateContext(s.device, nullptr);
@@ -49,14 +74,7 @@ bool AudioDevice::isOpen() { return state().context != nullptr; }
 void AudioDevice::close() {
     DeviceState& s = state();
     SoundMixer::stopAll();
-    if (s.context) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(s.context);
-        alcCloseDevice(s.device);
-        ++s.generation;
-    }
-    s.context = nullptr;
-    s.device = nullptr;
+    closeDevice(s);
     s.tried = false;
 }
 

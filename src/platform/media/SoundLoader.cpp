@@ -7,6 +7,7 @@
 #include "runtime/HttpTransfer.h"
 #include "runtime/ScriptDoor.h"
 #include "runtime/ScriptErrand.h"
+#include "runtime/ThreadsAtExit.h"
 
 namespace platform {
 
@@ -25,14 +26,20 @@ std::string filePath(const std::string& url) {
 
 SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript) : forScript_(std::move(forScript)) {
     if (const std::string path = filePath(url); !path.empty()) {
-        decoder_ = std::thread([this, path] { readFile(path); });
+        decoder_ = std::thread([this, path] {
+            rt::ThreadsAtExit::name("sound");
+            readFile(path);
+        });
         return;
     }
     if (!rt::HttpTransfer::refusal(url).empty()) {
         finish(nullptr);
         return;
     }
-    decoder_ = std::thread([this] { readDownload(); });
+    decoder_ = std::thread([this] {
+        rt::ThreadsAtExit::name("sound");
+        readDownload();
+    });
     download_ = std::make_unique<rt::HttpStream>(
         url,
         [this](std::span<const uint8_t> bytes, uint64_t expected) {

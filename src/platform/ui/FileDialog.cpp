@@ -16,6 +16,7 @@
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/ThreadsAtExit.h"
 
 namespace platform {
 
@@ -97,6 +98,7 @@ bool FileDialog::browse(FileDialogType type, const std::optional<std::string>& f
     try {
         // The worker touches nothing of the dialog object: the list holds it for the main thread.
         std::thread worker([id, request = std::move(request)] {
+            rt::ThreadsAtExit::name("dialog");
             // What the dialog raises (no memory, no process for zenity) fails this browse only.
             FileDialogAnswer answer;
             try {
