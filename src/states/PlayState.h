@@ -32,6 +32,7 @@
 #include "states/QueuedEvent.h"
 #include "states/play/OwnedObjects.h"
 
+class ChartingState;
 class ErrorHandledRuntimeShader;
 
 // The state in which a song is played: it builds the stage, the characters, the HUD and the
@@ -378,8 +379,12 @@ public:
     // Pause, focus, sub-states and destruction.
     // Freezes the song (camera, music, vocals, the player's receptors) and opens the pause menu.
     void openPauseMenu();
-    // Stops the song and switches to a new chart editor on the chart.
+    // Stops the song and switches to the chart editor: a play test's own, with the work it kept,
+    // else a new one on the chart.
     void openChartEditor();
+    // A play test's way out of the song (the pause menu's exit, a game over's, a script's): as
+    // `openChartEditor`; false, doing nothing, when the song is no play test of the chart editor.
+    bool backToChartEditor();
     // Stops the song and switches to the character editor for the chart's opponent, which
     // returns here when left.
     void openCharacterEditor();
@@ -454,6 +459,7 @@ private:
     void installReplaceableSteps();
     // Freezes the song on the way out to an editor: music stopped, vocals paused, no resync.
     void stopForEditor();
+    void switchToChartEditor(const rt::Ref<ChartingState>& editor);
     void buildTimeDisplay();
     void buildHealthDisplay();
     void countdownTick(OrbTimer* timer);

@@ -237,10 +237,12 @@ void GameOverSubstate::exitToMenu() {
     music().stop();
     PlayState::deathCounter = 0;
     PlayState::seenCutscene = false;
-    PlayState::chartingMode = false;
-    Mods::loadTopMod();
-    MusicBeatState::switchState(PlayState::songMenu());
-    OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
+    if (!game().backToChartEditor()) {
+        PlayState::chartingMode = false;
+        Mods::loadTopMod();
+        MusicBeatState::switchState(PlayState::songMenu());
+        OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
+    }
     game().callOnScripts("onGameOverConfirm", {false});
 }
 

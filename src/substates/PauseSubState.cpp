@@ -21,6 +21,7 @@
 #include "orb/group/GroupSlots.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
+#include "orb/input/mouse/OrbMouse.h"
 #include "orb/math/OrbMath.h"
 #include "orb/math/OrbRandom.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -36,6 +37,9 @@
 #include "runtime/String.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
+#include "states/editors/chart/ChartingState.h"
+#include "states/editors/content/Prompt.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 std::optional<std::string> PauseSubState::songName;
 
@@ -331,7 +335,8 @@ void PauseSubState::update(double elapsed) {
     if (!controls.get_ACCEPT() || (cantUnpause > 0 && controls.controllerMode)) return;
     if (menuItems == difficultyChoices) {
         if (curSelected != menuItems->length() - 1 && holds(*difficultyChoices, sel)) {
-            acceptDifficulty();
+            const rt::Ref<PauseSubState> self(this);
+            unlessEditsDropped("change difficulty", [self] { self->acceptDifficulty(); });
             return;
         }
         menuItems = menuItemsOG;
@@ -376,7 +381,16 @@ bool PauseSubState::acceptDifficulty() {
     if (OrbG::sound->music) OrbG::sound->music->set_volume(0);
     PlayState::changedDifficulty = true;
     PlayState::chartingMode = false;
+    ChartingState::dropPlayTest();
     return true;
+}
+
+void PauseSubState::unlessEditsDropped(const std::string& verb, std::function<void()> body) {
+    if (!ChartingState::playTestUnsaved()) return body();
+    // The question is answered with the pointer, which the song hides.
+    OrbG::mouse->set_visible(true);
+    openSubState(rt::make<Prompt>(unsavededits::question(verb), menufx::action("drop", std::move(body)),
+                                  menufx::action("answered", [] { OrbG::mouse->set_visible(false); })));
 }
 
 void PauseSubState::showChartError(const rt::Error& error, const std::string& song) {
@@ -413,8 +427,11 @@ void PauseSubState::acceptEntry(std::string_view entry) {
         deleteSkipTimeText();
         regenMenu();
     } else if (entry == "Leave Charting Mode") {
-        restartSong();
-        PlayState::chartingMode = false;
+        unlessEditsDropped("leave charting mode", [] {
+            ChartingState::dropPlayTest();
+            restartSong();
+            PlayState::chartingMode = false;
+        });
     } else if (entry == "Skip Time") {
         skipTo();
     } else if (entry == "End Song") {
@@ -485,6 +502,7 @@ void PauseSubState::exitToMenu() {
     PlayState::deathCounter = 0;
     PlayState::seenCutscene = false;
     game().canResync = false;
+    if (game().backToChartEditor()) return;
     Mods::loadTopMod();
     MusicBeatState::switchState(PlayState::songMenu());
     OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ private:
     void seekOnSkipTime(double elapsed);
     // Loads the chosen difficulty's chart and restarts; false when the chart failed to load.
     bool acceptDifficulty();
+    // Runs `body` at once unless the play test under way keeps unsaved chart edits, which `verb`
+    // would drop: then after the question's accepting button.
+    void unlessEditsDropped(const std::string& verb, std::function<void()> body);
     void showChartError(const rt::Error& error, const std::string& song);
     void acceptEntry(std::string_view entry);
     void skipTo();

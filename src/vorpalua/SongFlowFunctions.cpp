@@ -132,12 +132,13 @@ void SongFlowFunctions::implementSongChanges(GroobaLua& script) {
             OrbTransitionableState::skipNextTransOut = true;
         }
         PlayState& play = playState();
+        play.transitioning = true;
+        if (play.backToChartEditor()) return rt::Value(true);
         MusicBeatState::switchState(PlayState::songMenu());
         DiscordClient::resetClientID();
         OrbG::sound->playMusic(rt::Value(Paths::music("menuTheme")));
         PlayState::changedDifficulty = false;
         PlayState::chartingMode = false;
-        play.transitioning = true;
         OrbG::camera->set_followLerp(0);
         Mods::loadTopMod();
         return rt::Value(true);

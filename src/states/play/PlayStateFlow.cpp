@@ -76,11 +76,21 @@ void PlayState::stopForEditor() {
 }
 
 void PlayState::openChartEditor() {
+    if (!backToChartEditor()) switchToChartEditor(rt::make<ChartingState>());
+}
+
+bool PlayState::backToChartEditor() {
+    const rt::Ref<ChartingState> editor = ChartingState::returnFromPlayTest();
+    if (editor) switchToChartEditor(editor);
+    return editor != nullptr;
+}
+
+void PlayState::switchToChartEditor(const rt::Ref<ChartingState>& editor) {
     chartingMode = true;
     stopForEditor();
     DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     DiscordClient::resetClientID();
-    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<ChartingState>())));
+    MusicBeatState::switchState(NextState(rt::Ref<OrbState>(editor)));
 }
 
 void PlayState::openCharacterEditor() {

@@ -99,9 +99,8 @@ NextState PlayState::leaveAfterFailure(const rt::Error& failure) {
     updateTime = false;
     for (OrbSound* voice : {vocals.get(), opponentVocals.get()})
         if (voice && voice->exists) voice->pause();
-    // A play test goes back to the chart editor, with the chart as it was when the test began.
-    if (chartingMode)
-        if (const rt::Ref<ChartingState> editor = ChartingState::afterFailedPlayTest()) return showingFailure(editor, message);
+    // A play test goes back to the chart editor, with the work it kept as the test began.
+    if (const rt::Ref<ChartingState> editor = ChartingState::returnFromPlayTest()) return showingFailure(editor, message);
     deathCounter = 0;
     seenCutscene = false;
     chartingMode = false;

@@ -250,10 +250,19 @@ public:
     // Status line, exits, snap colour, menu-bar background and neighbour grids.
     void showOutput(const std::string& message, bool isError = false);
     void openEditorPlayState();
+
+    // The play test (ChartingStatePlayTest.cpp): the chart is played by the play state on a copy
+    // while the editor keeps its own, its history and its view aside; however the play test
+    // ends, the editor is made again with them.
     void goToPlayState();
-    // The editor made again on the chart as it was when its play test began, for a play test that
-    // stopped on an error; null when no play test of the editor began.
-    static rt::Ref<ChartingState> afterFailedPlayTest();
+    // The editor the play test under way goes back to, holding the kept chart, history and view;
+    // null when no play test of an editor is under way (what was kept outside charting mode is
+    // dropped).
+    static rt::Ref<ChartingState> returnFromPlayTest();
+    // Whether the chart the play test under way kept has edits not saved to a file.
+    static bool playTestUnsaved();
+    // The play test under way will not come back to its editor: what it kept is let go of.
+    static void dropPlayTest();
     int32_t set_curQuant(int32_t value);
     void updateVortexColor();
     void updateUpperBoxBg();
@@ -411,8 +420,12 @@ private:
     // as long as that chart is the one edited: a play test makes the editor again as it ends.
     static UnsavedMark unsavedMark_;
     static rt::Ref<rt::Object> markedChart_;
-    // The chart as its save writes it when the last play test began.
-    static std::optional<std::string> playTestChart_;
+    // What a play test keeps of the editor until it comes back.
+    struct PlayTest;
+    static std::shared_ptr<PlayTest> playTest_;
+    // Set on the editor made by `returnFromPlayTest`: `create` gives it the kept history and view.
+    std::shared_ptr<PlayTest> returning_;
+    void takeBackPlayTest(PlayTest& kept);
     // Takes the chart as the editor now holds it for saved (`text`: as its save wrote it).
     void markSaved(const std::optional<std::string>& text = std::nullopt);
 

@@ -8,7 +8,6 @@
 #include "backend/Difficulty.h"
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
-#include "backend/StageData.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
 #include "orb/OrbG.h"
@@ -19,11 +18,9 @@
 #include "orb/util/OrbSpriteUtil.h"
 #include "runtime/BoundedSort.h"
 #include "runtime/ClassInfo.h"
-#include "states/LoadingState.h"
 #include "states/MenuFx.h"
 #include "states/PlayState.h"
 #include "runtime/Error.h"
-#include "runtime/Json.h"
 #include "states/editors/chart/ChartSprites.h"
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/chart/EditorPlayState.h"
@@ -385,6 +382,7 @@ void ChartingState::create() {
 
     // A chart the editor comes back to (after a play test) keeps its mark; another is as opened.
     if (PlayState::SONG.rawObject() != markedChart_.get()) markSaved();
+    if (const std::shared_ptr<PlayTest> kept = std::move(returning_)) takeBackPlayTest(*kept);
     MusicBeatState::create();
 }
 
@@ -496,30 +494,6 @@ void ChartingState::openEditorPlayState() {
     upperBox->set_visible(false);
     mainBox->set_visible(false);
     infoBox->set_visible(false);
-}
-
-void ChartingState::goToPlayState() {
-    // A play test however the editor was opened: its pause menu and its end lead back here.
-    PlayState::chartingMode = true;
-    persistentUpdate = false;
-    OrbG::mouse->set_visible(false);
-    if (chartEditorSave) ClientPrefs::flushSave(*chartEditorSave);
-    setSongPlaying(false);
-    playTestChart_ = chartText();
-    StageData::loadDirectory(PlayState::SONG);
-    MusicBeatState::switchState(NextState(LoadingState::getNextState(rt::make<PlayState>(), false, true)));
-}
-
-std::optional<std::string> ChartingState::playTestChart_;
-
-rt::Ref<ChartingState> ChartingState::afterFailedPlayTest() {
-    if (!playTestChart_) return nullptr;
-    const bool marked = PlayState::SONG.rawObject() == markedChart_.get();
-    PlayState::SONG = rt::Json::parse(*playTestChart_);
-    // The chart the play test took along keeps its unsaved mark.
-    if (marked) markedChart_ = rt::Ref<rt::Object>(PlayState::SONG.rawObject());
-    PlayState::chartingMode = true;
-    return rt::make<ChartingState>();
 }
 
 int32_t ChartingState::set_curQuant(int32_t value) {
