@@ -2,7 +2,7 @@
 
 // The player's progress as a new game has it: no week completed, no score, the week list unread,
 // the story menu on its first week, the play state's story, difficulty and campaign at their
-// start-up values, no chart loaded and no mod or asset folder chosen.
+// start-up values, no chart loaded, no play test under way and no mod or asset folder chosen.
 
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
@@ -13,6 +13,7 @@
 #include "backend/WeekData.h"
 #include "states/PlayState.h"
 #include "states/StoryMenuState.h"
+#include "states/editors/chart/ChartingState.h"
 
 inline void resetGameProgress() {
     StoryMenuState::weekCompleted = rt::make<rt::StringMap>();
@@ -25,6 +26,7 @@ inline void resetGameProgress() {
     PlayState::storyDifficulty = 1;
     PlayState::changedDifficulty = false;
     PlayState::chartingMode = false;
+    ChartingState::dropPlayTest();
     PlayState::campaignScore = 0;
     PlayState::campaignMisses = 0;
     PlayState::seenCutscene = false;

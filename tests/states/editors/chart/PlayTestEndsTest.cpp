@@ -31,13 +31,6 @@ void PrintTo(const PlayTestEnd& c, std::ostream* os) { *os << c.name; }
 
 class PlayTestEndsTest : public ChartEditingGame, public ::testing::WithParamInterface<PlayTestEnd> {
 public:
-    void TearDown() override {
-        PlayState::chartingMode = false;
-        ChartingState::dropPlayTest();
-        Difficulty::resetList();
-        ChartEditingGame::TearDown();
-    }
-
     // Edits of every kind the history keeps, in the editor's second section: a note placed, one
     // placed and deleted, one placed and dragged two rows down.
     void edit() {
