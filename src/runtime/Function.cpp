@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/Array.h"
 #include "runtime/Error.h"
 
 namespace rt {
@@ -34,6 +35,12 @@ Value callValue(const Value& fn, std::span<const Value> args) {
     if (!f) throwInvalidCast();
     Ref<Function> hold(f);  // the call may drop the last other reference to it
     return f->call(args);
+}
+
+void callEach(const Ref<Array>& list) {
+    const Ref<Array> held = list;
+    const size_t present = held ? held->items.size() : 0;
+    for (size_t i = 0; i < present && i < held->items.size(); ++i) callValue(held->items[i]);
 }
 
 }  // namespace rt

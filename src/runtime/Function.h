@@ -81,4 +81,10 @@ Value callValue(const Value& fn, A&&... args) {
     return callValue(fn, std::span<const Value>(list, sizeof...(A)));
 }
 
+class Array;
+// Calls without arguments each function `list` holds when the call begins, in order: one that a
+// call adds is first called the next time, so functions adding functions cannot keep it going.
+// A null list holds none.
+void callEach(const Ref<Array>& list);
+
 }  // namespace rt

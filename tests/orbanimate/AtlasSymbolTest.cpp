@@ -3,6 +3,7 @@
 #include "../hscript/InterpFixture.h"
 #include "orbanimate/animate/OrbElement.h"
 #include "orbanimate/animate/OrbKeyFrame.h"
+#include "orbanimate/animate/OrbLabel.h"
 #include "orbanimate/animate/OrbLayer.h"
 #include "orbanimate/animate/OrbSymbol.h"
 #include "orbanimate/animate/OrbTimeline.h"
@@ -50,6 +51,33 @@ TEST(AtlasSymbol, ScriptQueriesAtTheCurrentFrame) {
         result = out.join("|");
     )", in.get());
     EXPECT_EQ(in->variables->get("result").toString(), "4 front/back|-7 -7|cd a|1 -1|go,end 3|end|end,any,any");
+}
+
+// A key frame's callbacks, and a label's, fire as they were when the firing began: a callback
+// that adds a callback at every call ends each firing.
+TEST(AtlasSymbol, CallbacksAddedWhileFiringWaitForTheNext) {
+    auto in = rt::make<hscript_test::Interp>();
+    in->setVar("s", rt::Value(twoLayers()));
+    in->setVar("label", rt::Value(rt::make<OrbLabel>("l", 0)));
+    hscript_test::run(R"(
+        var end = s.getFrameLabel("end");
+        var fired = 0;
+        var onKey = null;
+        var onLabel = null;
+        onKey = function() { fired++; end.callbacks.push(onKey); }
+        onLabel = function() { fired++; label.callbacks.push(onLabel); }
+        end.callbacks.push(onKey);
+        label.callbacks.push(onLabel);
+        var out = [];
+        for (i in 0...3) {
+            fired = 0;
+            end.fireCallbacks();
+            label.fireCallbacks();
+            out.push(fired);
+        }
+        result = out.join(",");
+    )", in.get());
+    EXPECT_EQ(in->variables->get("result").toString(), "2,4,8");
 }
 
 TEST(AtlasSymbol, EmptyTimelineAndStorageFields) {

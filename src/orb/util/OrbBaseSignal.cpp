@@ -105,11 +105,15 @@ void OrbBaseSignal::dispatchWith(std::span<const rt::Value> args) {
         explicit Processing(bool& flag) : flag(flag) { flag = true; }
         ~Processing() { flag = false; }
     } processing(processingListeners);
-    for (int32_t i = 0; i < walked->length(); ++i) {
+    // The listeners present when the dispatch began: one a listener adds hears the next one, so
+    // listeners that add listeners cannot keep a dispatch going.
+    int32_t present = walked->length();
+    for (int32_t i = 0; i < present && i < walked->length(); ++i) {
         rt::Ref<OrbSignalHandler> h(walked->items[static_cast<size_t>(i)].as<OrbSignalHandler>());
         // What a script put in the list that is no handler is left out of it.
         if (!h) {
             walked->items.erase(walked->items.begin() + i--);
+            --present;
             continue;
         }
         // A listener a script replaced with what is no function is left out.

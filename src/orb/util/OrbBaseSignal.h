@@ -7,8 +7,9 @@
 #include "runtime/Array.h"
 
 // The listener bookkeeping shared by the signals of every arity. Listeners run in the order they
-// were added; each listener has at most one entry. Removals asked for while a dispatch runs are
-// queued and made when it ends, so the walk never skips an entry.
+// were added; each listener has at most one entry. A dispatch calls the listeners present when it
+// began: one added meanwhile first hears the next dispatch. Removals asked for while a dispatch
+// runs are queued and made when it ends, so the walk never skips an entry.
 class OrbBaseSignal : public IOrbSignal {
     RT_CLASS(OrbBaseSignal);
 

@@ -125,9 +125,7 @@ std::vector<int32_t> OrbKeyFrame::getFrameIndices() const {
 }
 
 void OrbKeyFrame::fireCallbacks() {
-    // The list is read again before each call: a callback added while they run is called too.
-    const rt::Ref<rt::Array> list = callbacks;
-    for (size_t i = 0; list && i < list->items.size(); ++i) rt::callValue(list->items[i]);
+    rt::callEach(callbacks);
 }
 
 void OrbKeyFrame::update(int32_t) {

@@ -3,8 +3,7 @@
 #include "runtime/Function.h"
 
 void OrbLabel::fireCallbacks() {
-    const rt::Ref<rt::Array> list = callbacks;
-    for (size_t i = 0; list && i < list->items.size(); ++i) rt::callValue(list->items[i]);
+    rt::callEach(callbacks);
 }
 
 std::string OrbLabel::toString() const {

@@ -87,11 +87,32 @@ TEST_F(SignalFixture, RemovalDuringDispatchWaitsForTheEnd) {
     EXPECT_EQ(dispatch(), Calls{"A"});  // B, removed and added again in one dispatch, is gone
 }
 
-TEST_F(SignalFixture, ListenerAddedDuringDispatchRunsInIt) {
+// A dispatch calls the listeners present when it began: one added meanwhile hears the next, so
+// listeners that add, remove and add again at every call end every dispatch.
+TEST_F(SignalFixture, ListenerAddedDuringDispatchHearsTheNext) {
     signal->add(fn("A"));
     signal->add(fn("B"));
     actions["A"] = [&] { signal->add(fn("D")); };
+    EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
     EXPECT_EQ(dispatch(), (Calls{"A", "B", "D"}));
+}
+
+TEST_F(SignalFixture, ListenersAddingListenersAtEveryCallEndEachDispatch) {
+    int made = 0;
+    // Each call adds a new listener that does the same, and takes B out and puts it back.
+    std::function<void()> grow = [&] {
+        const std::string name = "L" + std::to_string(made++);
+        actions[name] = grow;
+        signal->add(fn(name));
+        signal->remove(fn("B"));
+        signal->add(fn("B"));
+    };
+    signal->add(fn("A"));
+    signal->add(fn("B"));
+    actions["A"] = grow;
+    EXPECT_EQ(dispatch(), (Calls{"A", "B"}));
+    EXPECT_EQ(dispatch(), (Calls{"A", "L0"}));
+    EXPECT_EQ(dispatch(), (Calls{"A", "L0", "L1", "L2"}));
 }
 
 TEST_F(SignalFixture, OnceListenerRemovingItselfIsRemovedOnce) {

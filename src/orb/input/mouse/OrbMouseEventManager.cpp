@@ -251,10 +251,12 @@ void OrbMouseEventManager::update(double elapsed) {
         if (!event->mouseChildren) break;
     }
 
-    // Each step walks the list object it finds, whatever lists the callbacks put in its place.
+    // Each step walks the list object it finds, whatever lists the callbacks put in its place, and
+    // the records it held when the step began: one a callback adds is called at the next pass.
     const auto each = [](rt::Ref<rt::Array> list, auto&& fn) {
         if (!list) return;
-        for (int32_t i = 0; i < list->length(); ++i)
+        const int32_t present = list->length();
+        for (int32_t i = 0; i < present && i < list->length(); ++i)
             if (const rt::Ref<OrbMouseEvent> event(list->items[static_cast<size_t>(i)].as<OrbMouseEvent>()); event)
                 fn(*event);
     };
