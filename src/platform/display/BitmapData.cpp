@@ -10,6 +10,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/render/Renderer.h"
 #include "runtime/Error.h"
+#include "runtime/ScriptWork.h"
 
 namespace platform {
 
@@ -214,13 +215,18 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
     if (x0 == x1 || y0 == y1) return;
+    // Transparent pixels stay so unless an offset adds alpha: the blank rows of a large picture
+    // (a text's layer) are only looked at.
+    const bool keepsBlank = transparent_ && !(t.alphaOffset > 0);
+    const ChangedAtEnd changing{*this};
+    rt::ScriptWork work;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            uint32_t& pixel = pixels_[size_t(y) * width_ + x];
-            pixel = premultiplied(transformed(unpremultiply(pixel), t));
-        }
+        work.step(size_t(x1 - x0));
+        uint32_t* row = pixels_.data() + size_t(y) * width_;
+        if (keepsBlank && blank(row + x0, x1 - x0)) continue;
+        for (int x = x0; x < x1; ++x)
+            if (!keepsBlank || row[x] != 0) row[x] = premultiplied(transformed(unpremultiply(row[x]), t));
     }
-    changed();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
@@ -262,7 +268,10 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         auto ch = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
         return ch(24) | ch(16) | ch(8) | ch(0);
     };
+    const ChangedAtEnd changing{*this};
+    rt::ScriptWork work;
     for (int y = 0; y < h; ++y) {
+        work.step(size_t(w));
         const uint32_t* s = from + size_t(y) * fromStride;
         uint32_t* d = pixels_.data() + size_t(top + y) * width_ + left;
         if (!alphaBitmap && !mergeAlpha && transparent_) {
@@ -280,7 +289,6 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             d[x] = p;
         }
     }
-    changed();
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
@@ -321,7 +329,25 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     // Reads from a copy when drawing a bitmap into itself.
     const PixelVector snapshot = &source == this ? pixels_ : PixelVector();
     if (&source == this) src = snapshot.data();
+    // Without rotation or skew each row samples the same rows of the source: a row whose samples
+    // all fall in blank rows draws nothing, so a mostly blank source (a text's layer) costs a look.
+    const bool axisAligned = matrix.b == 0 && matrix.c == 0;
+    std::vector<int8_t> blankRows(axisAligned ? size_t(source.height_) : 0, -1);
+    const auto blankRow = [&](long row) {
+        if (row < 0 || row >= source.height_) return true;
+        int8_t& known = blankRows[size_t(row)];
+        if (known < 0) known = blank(src + size_t(row) * source.width_, source.width_);
+        return known == 1;
+    };
+    const ChangedAtEnd changing{*this};
+    rt::ScriptWork work;
     for (int y = y0; y < y1; ++y) {
+        work.step(size_t(x1 - x0));
+        if (axisAligned) {
+            const double v = inverse.transformY(0.5, y + 0.5);
+            const long row = PremultipliedPixel::texelIndex(smoothing ? v - 0.5 : v);
+            if (blankRow(row) && (!smoothing || blankRow(row + 1))) continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const double cx = x + 0.5, cy = y + 0.5;
             uint32_t p = sampleTexture(texel, inverse.transformX(cx, cy), inverse.transformY(cx, cy), smoothing);
@@ -332,7 +358,6 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
             if (!transparent_) d = unpremultiply(d) | 0xFF000000u;
         }
     }
-    changed();
 }
 
 void BitmapData::draw(Graphics& source, const Matrix& matrix, const ColorTransform* colorTransform,
@@ -352,7 +377,9 @@ void BitmapData::getPixels(const Rectangle& rect, std::vector<uint8_t>& out) con
     span(rect.y, rect.height, height_, y0, y1);
     out.resize(size_t(x1 - x0) * (y1 - y0) * 4);
     uint8_t* o = out.data();
+    rt::ScriptWork work;
     for (int y = y0; y < y1; ++y) {
+        work.step(size_t(x1 - x0));
         for (int x = x0; x < x1; ++x) {
             const uint32_t argb = unpremultiply(pixels_[size_t(y) * width_ + x]);
             *o++ = uint8_t(argb >> 24), *o++ = uint8_t(argb >> 16), *o++ = uint8_t(argb >> 8), *o++ = uint8_t(argb);
@@ -372,7 +399,10 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     if (from < 0 || to < 0 || area.w <= 0 || area.h <= 0) return;
     const PixelVector snapshot = &source == this ? pixels_ : PixelVector();
     const uint32_t* src = &source == this ? snapshot.data() : source.pixels_.data();
+    const ChangedAtEnd changing{*this};
+    rt::ScriptWork work;
     for (int y = area.top; y < area.top + area.h; ++y) {
+        work.step(size_t(area.w));
         for (int x = area.left; x < area.left + area.w; ++x) {
             const uint32_t s =
                 unpremultiply(src[size_t(area.srcY + y - area.top) * source.width_ + (area.srcX + x - area.left)]);
@@ -381,7 +411,6 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
             d = premultiplied((unpremultiply(d) & ~(0xFFu << to)) | (value << to));
         }
     }
-    changed();
 }
 
 void BitmapData::setOpaquePixels(std::span<const uint32_t> xrgb) {

@@ -168,6 +168,12 @@ private:
     };
 
     void changed();
+    // Counts a change of the pixels as it ends, however it ends (the script's budget may end a
+    // pass over a large picture midway).
+    struct ChangedAtEnd {
+        BitmapData& bitmap;
+        ~ChangedAtEnd() { bitmap.changed(); }
+    };
     // Whether every pixel is known to be transparent black: made so or cleared so, and not
     // changed since. Copies and clears that would leave such a bitmap as it is neither read nor
     // write its pixels, so pages nothing was drawn on stay unused.

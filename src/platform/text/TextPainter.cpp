@@ -8,6 +8,7 @@
 #include "platform/display/BoundsAccumulator.h"
 #include "platform/display/PremultipliedPixel.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptWork.h"
 
 namespace platform {
 
@@ -236,21 +237,27 @@ void TextPainter::finish() {
     const int width = target_.width();
     std::vector<uint16_t> alpha(static_cast<size_t>(width)), met(static_cast<size_t>(width));
     const bool oneColour = colours_.empty(), kept = oneColour && keptByBitmaps(colour_);
+    rt::ScriptWork work;
     for (int y = 0; y < target_.height(); ++y) {
-        std::fill(alpha.begin(), alpha.end(), 0);
-        std::fill(met.begin(), met.end(), 0);
-        bool covered = false;
+        // Only the columns the copies cover on the row are worked on: most of a large picture is
+        // left as it is, unread.
+        int left = width, right = 0;
+        for (const Copy& c : copies_)
+            if (spanHolding(c.rows, y))
+                for (const Span& s : c.columns) left = std::min(left, s.first), right = std::max(right, s.last);
+        if (left >= right) continue;
+        work.step(size_t(right - left));
+        std::fill(alpha.begin() + left, alpha.begin() + right, 0);
+        std::fill(met.begin() + left, met.begin() + right, 0);
         for (const Copy& c : copies_) {
             const Span* row = spanHolding(c.rows, y);
             if (!row) continue;
-            covered = true;
             const size_t line = size_t(y - row->shift - sheetTop_) * canvasWidth_;
             for (const Span& s : c.columns)
                 coverRow(coverage_.data() + line + (s.first - s.shift - sheetLeft_), alpha.data() + s.first,
                          met.data() + s.first, s.last - s.first);
         }
-        if (!covered) continue;
-        for (int x = 0; x < width; ++x) {
+        for (int x = left; x < right; ++x) {
             if (alpha[x] == 0) continue;
             if (oneColour && (kept || !met[x]) && target_.getPixel32(x, y) == 0) {
                 target_.setPixel32(x, y, uint32_t(alpha[x]) << 24 | colour_);
