@@ -11,6 +11,7 @@
 #include "main/ApplicationMain.h"
 #include "main/Main.h"
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/input/gamepad/OrbGamepadInputID.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
@@ -126,7 +127,9 @@ int32_t windowRefreshRate() {
     return application ? application->refreshRate() : 0;
 }
 
-void applyFramerate(int32_t framerate) {
+}  // namespace
+
+void ClientPrefs::applyFramerate(int32_t framerate) {
     if (framerate > OrbG::drawFramerate) {
         OrbG::set_updateFramerate(framerate);
         OrbG::set_drawFramerate(framerate);
@@ -134,9 +137,9 @@ void applyFramerate(int32_t framerate) {
         OrbG::set_drawFramerate(framerate);
         OrbG::set_updateFramerate(framerate);
     }
+    // Within the options' range, whatever the save held.
+    OrbGame::playersFramerate = std::clamp(framerate, kLeastFramerate, kMostFramerate);
 }
-
-}  // namespace
 
 rt::Ref<SaveVariables> ClientPrefs::data = rt::make<SaveVariables>();
 rt::Ref<SaveVariables> ClientPrefs::defaultData = rt::make<SaveVariables>();
@@ -174,7 +177,7 @@ void ClientPrefs::loadPrefs() {
     if (Main::fpsVar) Main::fpsVar->visible = prefs.showFPS;
     OrbG::autoPause = prefs.autoPause;
     if (saved("framerate").isNull())
-        prefs.framerate = std::clamp(displayRefreshRate ? displayRefreshRate() : 0, 60, 240);
+        prefs.framerate = std::clamp(displayRefreshRate ? displayRefreshRate() : 0, kLeastFramerate, kMostFramerate);
     applyFramerate(prefs.framerate);
 
     if (const rt::StringMap* modifiers = saved("gameplaySettings").asStringMap())

@@ -37,6 +37,10 @@ public:
     // Removes every cleared slot (-1) from the action's keyboard and gamepad lists.
     static void clearInvalidKeys(const std::string& key);
     static void loadPrefs();
+    // The frame rates the options offer, and the one chosen, applied to the game.
+    static constexpr int32_t kLeastFramerate = 60;
+    static constexpr int32_t kMostFramerate = 240;
+    static void applyFramerate(int32_t framerate);
     static void saveSettings();
     // Writes a save slot of the game. A write that fails is said on the console and, once until a
     // write succeeds again, on screen (by `show`, else in an alert box); the slot keeps its values,

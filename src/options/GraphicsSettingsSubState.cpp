@@ -43,10 +43,10 @@ GraphicsSettingsSubState::GraphicsSettingsSubState() {
                                "turn this on if you have a shitty Graphics Card.",
                                "cacheOnGPU"));
     auto framerate = addOption(rt::make<Option>("Framerate", "Pretty self explanatory, isn't it?", "framerate", OptionType::INT));
-    framerate->minValue = rt::Value(60);
-    framerate->maxValue = rt::Value(240);
+    framerate->minValue = rt::Value(ClientPrefs::kLeastFramerate);
+    framerate->maxValue = rt::Value(ClientPrefs::kMostFramerate);
     const int32_t refresh = ClientPrefs::displayRefreshRate ? ClientPrefs::displayRefreshRate() : 0;
-    framerate->defaultValue = rt::Value(std::clamp(refresh, 60, 240));
+    framerate->defaultValue = rt::Value(std::clamp(refresh, ClientPrefs::kLeastFramerate, ClientPrefs::kMostFramerate));
     framerate->displayFormat = "%v FPS";
     framerate->onChange = menufx::action("onChangeFramerate", [this] { onChangeFramerate(); });
 
@@ -67,16 +67,7 @@ void GraphicsSettingsSubState::onChangeAntiAliasing() {
     }
 }
 
-void GraphicsSettingsSubState::onChangeFramerate() {
-    const int32_t rate = ClientPrefs::data->framerate;
-    if (rate > OrbG::drawFramerate) {
-        OrbG::set_updateFramerate(rate);
-        OrbG::set_drawFramerate(rate);
-    } else {
-        OrbG::set_drawFramerate(rate);
-        OrbG::set_updateFramerate(rate);
-    }
-}
+void GraphicsSettingsSubState::onChangeFramerate() { ClientPrefs::applyFramerate(ClientPrefs::data->framerate); }
 
 RT_REFLECT(GraphicsSettingsSubState, "options.GraphicsSettingsSubState", BaseOptionsMenu) {
     using C = GraphicsSettingsSubState;

@@ -7,7 +7,10 @@
 
 int32_t OrbBasic::idEnumerator = 0;
 
-OrbBasic::OrbBasic() : ID(idEnumerator) { idEnumerator = rt::wrapAdd(idEnumerator, 1); }
+OrbBasic::OrbBasic() : ID(idEnumerator) {
+    idEnumerator = rt::wrapAdd(idEnumerator, 1);
+    noticeChanges();
+}
 
 void OrbBasic::destroy() {
     set_exists(false);

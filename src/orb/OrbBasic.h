@@ -11,9 +11,9 @@
 class OrbCamera;
 
 // Root of every game object: the four life flags that groups consult when they update and draw
-// their members, a unique id, a kind code, the cameras the object draws to, and the script that
-// made it, whose work the game's update and draw of it are. `update` and `draw` are hooks for
-// subclasses.
+// their members, a unique id, a kind code, the cameras the object draws to, and whom the game's
+// update and draw of it are for: the script that made it, or one that changed it lately
+// (rt::MadeBy). `update` and `draw` are hooks for subclasses.
 class OrbBasic : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbBasic);
 
@@ -39,7 +39,8 @@ public:
     // This object's own cameras (an array of OrbCamera), or null for the default cameras.
     rt::Ref<rt::Array> _cameras;
     // Out of scripts' reach.
-    const rt::MadeBy madeBy;
+    rt::MadeBy madeBy;
+    rt::MadeBy* madeByRecord() noexcept override { return &madeBy; }
 
     // Clears `exists` through its setter and drops the own camera list.
     void destroy() override;

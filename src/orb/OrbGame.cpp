@@ -169,8 +169,7 @@ void OrbGame::onEnterFrame() {
 }
 
 void OrbGame::enterFrame() {
-    // The frame the game aims for is the stage's, lowered while the window has lost its focus.
-    rt::ScriptLoad::frameBegins(1000 / (stage() ? stage()->frameRate() : OrbG::drawFramerate));
+    rt::ScriptLoad::frameBegins(1000 / playersFramerate);
     // What scripts that ended since (one stopped, a sub-state's) changed of the globals.
     if (!changes_.empty()) changes_.giveBack();
     ticks = getTicks();

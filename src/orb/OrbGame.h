@@ -40,6 +40,10 @@ public:
     ~OrbGame() override;
 
     int32_t focusLostFramerate = 10;
+    // The frame rate the player chose, which the scripts' slow-frame rule measures the frames
+    // against (rt::ScriptLoad): the game sets it from its options, out of scripts' reach, so that
+    // no rate a script writes lets it hold the game's frames unseen.
+    static inline double playersFramerate = 60;
     // The volume overlay, made when the game joins the stage.
     rt::Ref<OrbSoundTray> soundTray;
     // Milliseconds since the game joined the stage, taken at the start of the current frame.

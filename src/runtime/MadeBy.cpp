@@ -4,8 +4,28 @@
 
 namespace rt {
 
-MadeBy::MadeBy() noexcept {
-    if (ScriptHost* host = ScriptErrand::currentHost()) mark_ = host->mark();
+namespace {
+
+std::shared_ptr<const ScriptHost::Mark> runningMark() noexcept {
+    ScriptHost* host = ScriptErrand::currentHost();
+    return host ? host->mark() : nullptr;
+}
+
+}  // namespace
+
+MadeBy::MadeBy() noexcept : mark_(runningMark()) {}
+
+void MadeBy::renew() noexcept {
+    mark_ = runningMark();
+    changedBy_ = nullptr;
+}
+
+void MadeBy::changed() noexcept {
+    if (!ScriptLoad::onFrameThread()) return;
+    ScriptHost* host = ScriptErrand::currentHost();
+    if (!host) return;
+    if (changedBy_ != host->mark()) changedBy_ = host->mark();
+    changedIn_ = ScriptLoad::frame();
 }
 
 }  // namespace rt

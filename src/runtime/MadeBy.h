@@ -1,29 +1,64 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "runtime/ScriptHost.h"
+#include "runtime/ScriptLoad.h"
 
 namespace rt {
 
-// The script an object was made by, for the work the game does on the object later, frame after
-// frame (its update and draw, its picture rebuilt): that work is the script's
-// (ScriptLoad::Working, ScriptErrand), and it stops once the script was stopped for holding the
-// game's frames. Empty for what the game made itself.
+// Whom the work the game does on an object frame after frame is for (its update and draw, its
+// picture rebuilt): the script that made it, and the one that changed it last (a field it wrote by
+// name, a method it called: ScriptChanges::Change). The work's time is the account of the script
+// whose change since the last frame made it necessary, else of its maker (`work`,
+// ScriptLoad::Working); what it builds is the maker's (ScriptErrand). Once the maker was stopped
+// (ScriptHost::halt) the game works on the object no more. Empty for what the game made itself
+// and no script changed.
 class MadeBy {
 public:
-    // The script whose call or errand runs now on this thread, if any.
+    // By the script whose call or errand runs now on this thread, if any.
     MadeBy() noexcept;
+    MadeBy(const MadeBy&) = delete;
+    MadeBy& operator=(const MadeBy&) = delete;
 
-    // The script's life; empty for the game's own.
-    const ScriptHost::Life& life() const noexcept { return mark_ ? mark_->life : kGame; }
-    // Whether the script was stopped for holding the frames: the game works on the object no more.
-    bool stopped() const noexcept { return mark_ && mark_->stoppedForFrames.load(std::memory_order_relaxed); }
+    // Made anew (a spare taken again): by the script whose call or errand runs now, changed by none.
+    void renew() noexcept;
+    // The script whose call runs now changed the object. Noted on the thread that runs the
+    // frames, where the work is timed.
+    void changed() noexcept;
+
+    // The maker's life; empty for the game's own.
+    const ScriptHost::Life& maker() const noexcept { return mark_ ? mark_->life : kGame; }
+    // Whether the maker was stopped: the game works on the object no more.
+    bool stopped() const noexcept { return mark_ && mark_->stopped.load(std::memory_order_relaxed); }
+
+    // Runs `f`, the game's work on the object, on the account of the script that changed it in
+    // this frame or the last, else on its maker's; nothing once the maker was stopped. Whether it
+    // ran.
+    template <class F>
+    bool work(F&& f) const {
+        if (stopped()) return false;
+        if (!changedLately()) {
+            const ScriptLoad::Working working(maker());
+            f();
+            return true;
+        }
+        // Held: the work may run a script that changes the object again.
+        const std::shared_ptr<const ScriptHost::Mark> cause = changedBy_;
+        const ScriptLoad::Working working(cause->life);
+        f();
+        return true;
+    }
 
 private:
+    bool changedLately() const noexcept { return changedBy_ && ScriptLoad::frame() - changedIn_ <= 1; }
+
     static inline const ScriptHost::Life kGame;
     std::shared_ptr<const ScriptHost::Mark> mark_;
+    std::shared_ptr<const ScriptHost::Mark> changedBy_;
+    uint32_t changedIn_ = 0;
 };
 
 }  // namespace rt

@@ -10,6 +10,7 @@
 namespace rt {
 
 class ClassInfo;
+class MadeBy;
 class Object;
 enum class ValueKind : uint8_t;
 namespace detail {
@@ -94,6 +95,15 @@ public:
     // The kind a Value holding this object has: Instance, unless a runtime type says otherwise.
     virtual ValueKind valueKind() const noexcept;
 
+    // What the game works on frame after frame (a game object, a tween, a timer) keeps whom that
+    // work is for (MadeBy), told of each change a script makes of it by name
+    // (ScriptChanges::Change): it says so with `noticeChanges` as it is made.
+    virtual MadeBy* madeByRecord() noexcept { return nullptr; }
+    bool noticesChanges() const noexcept { return noticesChanges_; }
+
+protected:
+    void noticeChanges() noexcept { noticesChanges_ = true; }
+
 private:
     friend class detail::WeakSlot;
     // The grain the charge counts in, about the allocator's. The charge keeps 12 binary digits of
@@ -112,6 +122,7 @@ private:
     mutable bool constructing_ : 1 = true;
     // Set once fields of the object hold charges of their own (MemberCharges).
     bool membersCharged_ : 1 = false;
+    bool noticesChanges_ : 1 = false;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
     uint16_t charge_ = 0;  // the charge: its grains and their scale

@@ -57,7 +57,8 @@ ScriptBudget::Call::Call(const ScriptHost::Life& host, const char* what) noexcep
     if (outer_) return;
     wasCharging_ = std::exchange(detail::chargedWork, true);
     ++thisThread.begun;
-    startMs_ = thisThread.startMs = nowMs();
+    startMs_ = nowMs();
+    thisThread.startMs = startMs_ - ScriptLoad::callsInFrame(host_);
     outerWork_ = ScriptLoad::begin(host_, startMs_);
     thisThread.spent = false;
     quietUntil = 0;

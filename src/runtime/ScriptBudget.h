@@ -15,7 +15,9 @@ namespace rt {
 // How long one call from the game into a script may run, whatever runs inside it: calls nested
 // into either language, interpreters made by name, library and game functions. The outermost
 // call on a thread starts the time; every call inside it shares that time and cannot start it
-// again. Both interpreters look at it often (every few thousand steps, after every native call,
+// again. The calls of one script in one frame of the game share it too, however many and short
+// (ScriptLoad::callsInFrame): a frame that enters a script without end (a listener or a tween that
+// starts one more each time) is ended as one call would be. Both interpreters look at it often (every few thousand steps, after every native call,
 // within long library calls) and, once it is spent, raise `message(seconds)` at every step until
 // the outermost call has returned, so a script's own catch cannot keep it running. The script
 // that was running when the time ran out is then stopped (ScriptHost::halt).

@@ -3,6 +3,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "runtime/MadeBy.h"
+
 namespace rt {
 namespace {
 
@@ -42,6 +44,10 @@ void ScriptChanges::tellClassesBuilt() noexcept {
 }
 
 bool ScriptChanges::watched(const Object* holder) noexcept { return watchedSet().count(holder) != 0; }
+
+void ScriptChanges::Change::noteCause(Object& holder) noexcept {
+    if (MadeBy* record = ScriptMemory::charging() ? holder.madeByRecord() : nullptr) record->changed();
+}
 
 void ScriptChanges::Change::begin(Object& holder, const Member* field, bool throughSetter) {
     watcher_->before(holder, field, throughSetter);

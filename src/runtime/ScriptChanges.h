@@ -44,9 +44,12 @@ public:
     // A change by name of the place `field` of `holder` (an instance, a list, or for `ofClass`
     // the class whose static it is; null for all its places), told to the watcher for as long as
     // this lives when a script runs and the holder is watched.
+    // Whatever is watched, the change is the running script's on what the game works on
+    // (Object::madeByRecord): that work is charged to it.
     class Change {
     public:
         Change(Object* holder, const Member* field, bool ofClass = false, bool throughSetter = false) {
+            if (holder && holder->noticesChanges()) [[unlikely]] noteCause(*holder);
             if (heard(holder, ofClass)) [[unlikely]] begin(*holder, field, throughSetter);
         }
         ~Change() {
@@ -56,6 +59,7 @@ public:
         Change& operator=(const Change&) = delete;
 
     private:
+        static void noteCause(Object& holder) noexcept;
         void begin(Object& holder, const Member* field, bool throughSetter);
         // The watcher told of the change's beginning, which hears of its end.
         Watcher* told_ = nullptr;

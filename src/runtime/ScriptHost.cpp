@@ -31,6 +31,12 @@ void ScriptHost::endLife() noexcept {
         if (const Life life = made.lock(); life && *life) (*life)->endLife();
 }
 
+void ScriptHost::markStopped() noexcept {
+    mark_->stopped = true;
+    for (const Held& made : made_)
+        if (const Life life = made.lock(); life && *life) (*life)->markStopped();
+}
+
 void ScriptHost::adoptedByGame() noexcept {
     const Life maker = std::exchange(maker_, Held()).lock();
     if (!maker || !*maker) return;

@@ -29,12 +29,12 @@ public:
 
     const Life& life() const noexcept { return life_; }
 
-    // The mark the script leaves on what it makes for the game to work on later (MadeBy): its
-    // life, and whether it was stopped for holding the game's frames (ScriptLoad), which stops
-    // that work too.
+    // The mark the script leaves on what it makes and changes for the game to work on later
+    // (MadeBy): its life, and whether it was stopped (`halt`), which stops the game's work on what
+    // it made too.
     struct Mark {
         Life life;
-        std::atomic<bool> stoppedForFrames = false;
+        std::atomic<bool> stopped = false;
     };
     const std::shared_ptr<Mark>& mark() const noexcept { return mark_; }
     bool ended() const noexcept { return !*life_; }
@@ -46,9 +46,11 @@ public:
     void adoptedByGame() noexcept;
 
     // Stops the script for good, once: nothing it handed out runs, the game calls none of its
-    // functions again while it lives, and its log and the console say it stopped and `why`.
+    // functions again while it lives, nor updates or draws what it made (MadeBy), and its log and
+    // the console say it stopped and `why`.
     void halt(const std::string& why) noexcept {
         if (ended()) return;
+        markStopped();
         endLife();
         try {
             halted(why);
@@ -74,6 +76,9 @@ protected:
 private:
     friend class ScriptLoad;
     using Held = std::weak_ptr<ScriptHost*>;
+
+    // Marks this script and those it made as stopped (Mark::stopped).
+    void markStopped() noexcept;
 
     Life life_;
     std::shared_ptr<Mark> mark_;

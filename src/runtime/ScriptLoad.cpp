@@ -121,9 +121,16 @@ void ScriptLoad::add(const ScriptHost::Life& host, const char* what, double ms) 
     std::strncpy(share.slowest_, what ? what : "a call", sizeof share.slowest_ - 1);
 }
 
+bool ScriptLoad::onFrameThread() noexcept { return frameThread; }
+
+double ScriptLoad::callsInFrame(const ScriptHost::Life& host) noexcept {
+    return frameThread && host && *host ? (*host)->load_.frameCallsMs_ : 0;
+}
+
 void ScriptLoad::frameBegins(double aimedMs) {
     Load& l = load();
     frameThread = true;
+    ++frame_;
     const double now = ScriptBudget::nowMs();
     // A clock set anew (a test's) may have gone back: what was counted on the old one is dropped.
     if (now < l.lastFrameMs) {
@@ -180,10 +187,10 @@ void ScriptLoad::frameBegins(double aimedMs) {
         const ScriptLoadShare& share = host->load_;
         std::string why = "the game ran below a playable rate for " + seconds(slowMs) + " s of its last " + seconds(framesMs) + " s, " +
                           seconds(scriptsMs) + " s of it the scripts' work, " + seconds(h.ms) + " s this one's";
-        if (const std::string work = seconds(h.ms - h.callsMs); work != "0") why += ", " + work + " s of it the game's work on what it made";
+        if (const std::string work = seconds(h.ms - h.callsMs); work != "0")
+            why += ", " + work + " s of it the game's work on what it made or changed";
         if (const std::string slowest = seconds(share.slowestMs_); slowest != "0")
             why += ", its slowest call " + std::string(share.slowest_) + " taking " + slowest + " s";
-        host->mark()->stoppedForFrames = true;
         host->halt(why);
     }
 }

@@ -4,15 +4,17 @@
 
 namespace rt {
 
-// What the scripts cost the game's frames: their calls, and the game's work on what they set going
-// (a text's picture rebuilt, the sprites and tweens they made updated and drawn: Working). A call
-// under the time budget can still hold the game when it comes often, and a script can hold it with
-// work it set going once. A frame is slow when it takes longer than three of the frames the game
-// aims for and longer than kSlowFrameMs (a twentieth of a second): under a playable rate. When the
+// What the scripts cost the game's frames: their calls, however many and short, summed, and the
+// game's work on what they set going or changed (a text's picture rebuilt, the sprites and tweens
+// they made or drove updated and drawn: MadeBy, Working). A call under the time budget can still
+// hold the game when it comes often, and a script can hold it with work it set going once. A frame
+// is slow when it takes longer than three of the frames the player chose (the game says which:
+// never a rate a script sets) and longer than kSlowFrameMs (a twentieth of a second): under a
+// playable rate. When the
 // slow frames of the last kSpanMs took kHeldMs or more, however they were spread (every frame at
 // ten a second, or a freeze of seconds every ten), and the scripts' share took most of them, the
 // scripts that took it are stopped together (ScriptHost::halt), with the game's work on what they
-// made (ScriptHost::Maker): the heaviest first, until what the others take would be under a quarter
+// made: the heaviest first, until what the others take would be under a quarter
 // of the game's time without them. Each one's log says how much it took, and its slowest call.
 // Frames held by something else (a dialog, a window dragged, a slow machine) stop no script.
 //
@@ -60,8 +62,16 @@ public:
 
     // An outermost call into `host`'s function `what` took `ms`, of the time its Working counted.
     static void add(const ScriptHost::Life& host, const char* what, double ms);
+    // What `host`'s outermost calls took so far in the frame running, on the thread that runs
+    // the frames; 0 elsewhere. The time budget of its next call counts it as spent.
+    static double callsInFrame(const ScriptHost::Life& host) noexcept;
     // A frame of the game begins: the time since the last one is a frame's, one of `aimedMs`.
     static void frameBegins(double aimedMs);
+
+    // How many frames began so far, on the thread that runs them (it wraps around).
+    static uint32_t frame() noexcept { return frame_; }
+    // Whether this thread runs the frames, where the time is counted.
+    static bool onFrameThread() noexcept;
 
 private:
     friend class ScriptHost;
@@ -71,6 +81,8 @@ private:
     static void forget();
     // The time since the last switch is the account's that had it; from `nowMs` it is `host`'s.
     static void switchTo(const ScriptHost::Life& host, double nowMs) noexcept;
+
+    static inline uint32_t frame_ = 0;
 };
 
 }  // namespace rt

@@ -29,8 +29,10 @@ GroobaLua::LuaFunction onText(const char* function, rt::Value missing, std::func
     };
 }
 
+// A change of the text: the game's work on it lately is the script's (rt::MadeBy).
 GroobaLua::LuaFunction setter(const char* function, std::function<void(OrbText&, const LuaArgs&)> body) {
     return onText(function, rt::Value(false), [body = std::move(body)](OrbText& text, const LuaArgs& a) {
+        text.madeBy.changed();
         body(text, a);
         return rt::Value(true);
     });

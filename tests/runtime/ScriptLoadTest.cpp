@@ -13,6 +13,8 @@
 
 #include "../BudgetClock.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/MadeBy.h"
+#include "runtime/RunningScript.h"
 #include "runtime/ScriptLoad.h"
 
 namespace {
@@ -182,8 +184,62 @@ TEST_F(ScriptLoadTest, TheGamesWorkOnWhatAScriptSetGoingIsTheScripts) {
     EXPECT_TRUE(heavy.ended());
     EXPECT_LE(frame, 100);
     EXPECT_NE(heavy.why.find(" s this one's, 7."), std::string::npos) << heavy.why;
-    EXPECT_TRUE(heavy.why.ends_with(" s of it the game's work on what it made")) << heavy.why;
+    EXPECT_TRUE(heavy.why.ends_with(" s of it the game's work on what it made or changed")) << heavy.why;
     EXPECT_FALSE(light.ended());
+}
+
+// The game's work on what a script changes at every frame (a field it writes, a method it calls)
+// is that script's, whoever made it; work on what a script changed once is the game's a frame on.
+TEST_F(ScriptLoadTest, TheGamesWorkOnWhatAScriptChangesLatelyIsTheScripts) {
+    add(2);
+    Script& driver = *scripts[0];
+    Script& once = *scripts[1];
+    // Made by the game.
+    rt::MadeBy driven, changedOnce;
+    const auto change = [](Script& script, rt::MadeBy& changed) {
+        const rt::ScriptBudget::Call call(script.life(), "onUpdate");
+        const rt::RunningScript running(nullptr, &script);
+        changed.changed();
+    };
+    int frame = 0;
+    for (; frame < 400 && !driver.ended(); ++frame) {
+        rt::ScriptLoad::frameBegins(kAimedMs);
+        change(driver, driven);
+        if (frame == 0) change(once, changedOnce);
+        const rt::ScriptLoad::Settling loop;
+        driven.work([&] { clock.advance(60); });
+        changedOnce.work([&] { clock.advance(30); });
+    }
+    EXPECT_TRUE(driver.ended());
+    EXPECT_LE(frame, 200);
+    EXPECT_TRUE(driver.why.ends_with(" s of it the game's work on what it made or changed")) << driver.why;
+    EXPECT_FALSE(once.ended()) << once.why;
+}
+
+// Short calls of one script in one frame share its time budget, however many: a frame that
+// enters a script without end (a listener adding a listener, a tween starting a tween) ends with
+// the script stopped. Another script's calls in that frame, and the script's next frame, start
+// with the budget whole.
+TEST_F(ScriptLoadTest, TheCallsOfAScriptInOneFrameShareItsBudget) {
+    add(2);
+    const auto callFor = [this](Script& script, int times) {
+        int made = 0;
+        for (; made < times && !script.ended(); ++made) {
+            const rt::ScriptBudget::Call call(script.life(), "onTweenUpdate");
+            clock.advance(1);
+            // The interpreter's look.
+            rt::ScriptBudget::overdue();
+        }
+        return made;
+    };
+    rt::ScriptLoad::frameBegins(kAimedMs);
+    EXPECT_EQ(callFor(*scripts[1], 4000), 4000);
+    rt::ScriptLoad::frameBegins(kAimedMs);
+    EXPECT_EQ(callFor(*scripts[1], 4000), 4000);
+    EXPECT_FALSE(scripts[1]->ended());
+    EXPECT_EQ(callFor(*scripts[0], 100000), 5001);
+    EXPECT_TRUE(scripts[0]->ended());
+    EXPECT_EQ(scripts[0]->why, "onTweenUpdate ran out of time (more than 5 s)");
 }
 
 TEST_F(ScriptLoadTest, TheGamesOwnWorkAfterAScriptsIsTheGames) {

@@ -381,15 +381,13 @@ void OrbGroup::update(double elapsed) {
     rt::Ref<rt::Array> walked(&memberArray());
     const std::type_info* known = nullptr;
     // Within the array too: a script may have set `length` to anything.
-    // Each member's update is the work of the script that made it, none once that script was
-    // stopped for holding the frames. Each member is held while it runs: its code may take it
+    // Each member's update is the work of the script that changed it lately or made it, none once
+    // its maker was stopped (rt::MadeBy). Each member is held while it runs: its code may take it
     // out of the group.
     const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < std::min(length, walked->length()); ++i) {
         const rt::Ref<OrbBasic> m(basicAt(*walked, i, known));
-        if (!m || !m->exists || !m->active || m->madeBy.stopped()) continue;
-        const rt::ScriptLoad::Working working(m->madeBy.life());
-        m->update(elapsed);
+        if (m && m->exists && m->active) m->madeBy.work([&] { m->update(elapsed); });
     }
 }
 
@@ -408,9 +406,7 @@ void OrbGroup::draw() {
     const rt::ScriptLoad::Settling settling;
     for (int32_t i = 0; i < walked->length(); ++i) {
         const rt::Ref<OrbBasic> m(basicAt(*walked, i, known));
-        if (!m || !m->exists || !m->visible || m->madeBy.stopped()) continue;
-        const rt::ScriptLoad::Working working(m->madeBy.life());
-        m->draw();
+        if (m && m->exists && m->visible) m->madeBy.work([&] { m->draw(); });
     }
 }
 

@@ -457,9 +457,10 @@ void OrbText::regenGraphic() {
     if (!textField || !_regen) return;
     // In a call, the script gets what the call raises. Else the picture is the errand of the
     // script that made the text: refused past the scripts' memory bound as its error, on its log,
-    // the text keeping its old picture until it changes again.
+    // the text keeping its old picture until it changes again. Its time is the script's that
+    // changed the text lately, if one did.
     if (rt::ScriptBudget::running()) return rebuildPicture();
-    if (!rt::ScriptErrand::run(madeBy.life(), [this] { rebuildPicture(); })) _regen = false;
+    if (!rt::ScriptErrand::run(madeBy.maker(), [this] { madeBy.work([this] { rebuildPicture(); }); })) _regen = false;
 }
 
 void OrbText::rebuildPicture() {

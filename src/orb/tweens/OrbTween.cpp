@@ -37,11 +37,13 @@ int32_t OrbTween::BACKWARD = kBackward;
 rt::Ref<OrbTweenManager> OrbTween::globalManager;
 
 OrbTween::OrbTween(rt::Value options, rt::Ref<OrbTweenManager> manager) {
+    noticeChanges();
     configure(std::move(options), std::move(manager));
 }
 
 void OrbTween::renew(rt::Value options, rt::Ref<OrbTweenManager> manager) {
     _script = rt::RunningScript::current();
+    madeBy.renew();
     active = finished = backward = _running = _waitingForRestart = false;
     duration = scale = startDelay = loopDelay = _secondsSinceStart = _delayToUse = 0;
     executions = 0;

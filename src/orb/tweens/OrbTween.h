@@ -5,6 +5,7 @@
 #include "orb/util/IOrbDestroyable.h"
 #include "orb/util/OrbAxes.h"
 #include "runtime/Array.h"
+#include "runtime/MadeBy.h"
 #include "runtime/Reflect.h"
 #include "runtime/RunningScript.h"
 
@@ -129,6 +130,9 @@ public:
     rt::Ref<OrbTweenManager> manager;
     // The script that made the tween, whose log takes its later failures (rt::RunningScript).
     rt::Ref<rt::Object> _script = rt::RunningScript::current();
+    // Whom the game's update of the tween is for (out of scripts' reach).
+    rt::MadeBy madeBy;
+    rt::MadeBy* madeByRecord() noexcept override { return &madeBy; }
     bool active = false;
     double duration = 0;
     rt::Value ease;

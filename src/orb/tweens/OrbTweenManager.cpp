@@ -199,19 +199,27 @@ void OrbTweenManager::update(double elapsed) {
     // tweens appended during it are reached, and a `clear` ends it.
     std::vector<rt::Ref<OrbTween>> finished = std::exchange(finishedScratch_, {});
     finished.clear();
+    // Each tween's work is the work of the script that changed it lately or made it, all of it
+    // (the tweens of one script one account), and none once its maker was stopped. A tween that
+    // fails (a property that is not a number, a function that raises) is the failure of the
+    // script that made it: reported on its log, the tween stopped.
+    const rt::ScriptLoad::Settling settling;
+    const auto worked = [](const rt::Ref<OrbTween>& tween, auto&& work) {
+        bool ran = false;
+        tween->madeBy.work([&] { ran = rt::ScriptDoor::enterFor(tween->_script, work); });
+        return ran;
+    };
     for (OrbTween& listed : rt::entriesOf<OrbTween>(&tweens())) {
         if (!listed.active) continue;
         const rt::Ref<OrbTween> tween(&listed);
-        // A tween that fails (a property that is not a number, a function that raises) is the
-        // failure of the script that made it: reported on its log, the tween stopped.
-        if (!rt::ScriptDoor::enterFor(tween->_script, [&] { tween->update(elapsed); })) {
+        if (!worked(tween, [&] { tween->update(elapsed); })) {
             stopFailed(tween);
             continue;
         }
         if (tween->finished) finished.push_back(tween);
     }
     for (const rt::Ref<OrbTween>& tween : finished)
-        if (!rt::ScriptDoor::enterFor(tween->_script, [&] { tween->finish(); })) stopFailed(tween);
+        if (!worked(tween, [&] { tween->finish(); })) stopFailed(tween);
     finished.clear();
     finishedScratch_ = std::move(finished);
 }

@@ -8,10 +8,11 @@
 
 rt::Ref<OrbTimerManager> OrbTimer::globalManager;
 
-OrbTimer::OrbTimer(rt::Ref<OrbTimerManager> manager) : manager(manager ? std::move(manager) : globalManager) {}
+OrbTimer::OrbTimer(rt::Ref<OrbTimerManager> manager) : manager(manager ? std::move(manager) : globalManager) { noticeChanges(); }
 
 OrbTimer* OrbTimer::start(double time, const rt::Value& onComplete, int32_t loops) {
     _script = rt::RunningScript::current();
+    madeBy.renew();
     if (manager && !_inManager) {
         manager->add(this);
         _inManager = true;

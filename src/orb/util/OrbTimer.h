@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "orb/util/IOrbDestroyable.h"
+#include "runtime/MadeBy.h"
 #include "runtime/Numbers.h"
 #include "runtime/Reflect.h"
 #include "runtime/RunningScript.h"
@@ -33,6 +34,9 @@ public:
     // The script that started the timer, whose log takes the failures of its function
     // (rt::RunningScript).
     rt::Ref<rt::Object> _script = rt::RunningScript::current();
+    // Whom the game's count of the timer is for (out of scripts' reach).
+    rt::MadeBy madeBy;
+    rt::MadeBy* madeByRecord() noexcept override { return &madeBy; }
 
     double get_timeLeft() const { return time - _timeCounter; }
     double get_elapsedTime() const { return _timeCounter; }

@@ -36,16 +36,22 @@ void OrbTimerManager::update(double elapsed) {
     // only costs the next step one allocation).
     std::vector<rt::Ref<OrbTimer>> looped = std::move(looped_);
     looped.clear();
+    // Each timer's count is the work of the script that changed it lately or made it; a timer
+    // whose maker was stopped stops.
+    const rt::ScriptLoad::Settling settling;
     for (OrbTimer& timer : rt::entriesOf<OrbTimer>(&need(_timers))) {
         if (!timer.active || timer.finished || !(timer.time >= 0)) continue;
         const int32_t before = timer._loopsCounter;
-        timer.update(elapsed);
-        if (timer._loopsCounter != before) looped.emplace_back(&timer);
+        if (!timer.madeBy.work([&] { timer.update(elapsed); })) timer.cancel();
+        else if (timer._loopsCounter != before) looped.emplace_back(&timer);
     }
     // A timer whose function fails is the failure of the script that started it: reported on
     // its log, the timer stopped, the other timers go on.
-    for (const auto& timer : looped)
-        if (!rt::ScriptDoor::enterFor(timer->_script, [&] { timer->onLoopFinished(); })) timer->cancel();
+    for (const auto& timer : looped) {
+        bool ran = false;
+        timer->madeBy.work([&] { ran = rt::ScriptDoor::enterFor(timer->_script, [&] { timer->onLoopFinished(); }); });
+        if (!ran) timer->cancel();
+    }
     looped.clear();
     looped_ = std::move(looped);
 }

@@ -98,6 +98,14 @@ const Budgeted kBudgeted[] = {
      "a.hx stopped: the game ran below a playable rate for "},
     {"LuaUpdateAtTenFramesASecond", "a.lua", "function onUpdate(e) " LUA_TAKE(80) " end", 100,
      "a.lua stopped: the game ran below a playable rate for "},
+    // The frame rates a script writes are none the rule measures against: frames of 0.15 s are
+    // slow for the player's sixty a second.
+    {"HScriptLoweringTheFrameRates", "a.hx",
+     "import test.SlowWork;\nfunction onUpdate(e) { OrbG.drawFramerate = 15; SlowWork.take(150); }", 100,
+     "a.hx stopped: the game ran below a playable rate for "},
+    {"LuaLoweringTheFrameRates", "a.lua",
+     "function onUpdate(e) setPropertyFromClass('orb.OrbG', 'drawFramerate', 15) " LUA_TAKE(150) " end", 100,
+     "a.lua stopped: the game ran below a playable rate for "},
     {"HScriptFreezeEveryTenSeconds", "a.hx",
      "import test.SlowWork;\nvar n = 0;\nfunction onUpdate(e) { SlowWork.take(n++ % 320 == 0 ? 4900 : 15); }", 330,
      "a.hx stopped: the game ran below a playable rate for ", 7000},

@@ -109,8 +109,10 @@ void CameraFrontEnd::resize() {
 
 template <class Pass, class F>
 void CameraFrontEnd::eachCamera(Pass pass, F fn) {
+    // Each camera's work is for the script that changed it lately or made it (rt::MadeBy).
+    const rt::ScriptLoad::Settling settling;
     for (OrbCamera& camera : listed(list))
-        if (camera.exists && pass(camera)) fn(camera);
+        if (camera.exists && pass(camera)) camera.madeBy.work([&] { fn(camera); });
 }
 
 namespace {

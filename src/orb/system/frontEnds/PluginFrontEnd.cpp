@@ -63,14 +63,17 @@ bool PluginFrontEnd::removeAllByType(const rt::ClassInfo* type) {
     return removed;
 }
 
+// Each plugin's work is for the script that changed it lately or made it (rt::MadeBy).
 void PluginFrontEnd::update(double elapsed) {
+    const rt::ScriptLoad::Settling settling;
     for (OrbBasic& plugin : rt::entriesOf<OrbBasic>(&rt::deref(list)))
-        if (plugin.exists && plugin.active) plugin.update(elapsed);
+        if (plugin.exists && plugin.active) plugin.madeBy.work([&] { plugin.update(elapsed); });
 }
 
 void PluginFrontEnd::draw() {
+    const rt::ScriptLoad::Settling settling;
     for (OrbBasic& plugin : rt::entriesOf<OrbBasic>(&rt::deref(list)))
-        if (plugin.exists && plugin.visible) plugin.draw();
+        if (plugin.exists && plugin.visible) plugin.madeBy.work([&] { plugin.draw(); });
 }
 
 RT_REFLECT(PluginFrontEnd, "orb.system.frontEnds.PluginFrontEnd", rt::Object) {
