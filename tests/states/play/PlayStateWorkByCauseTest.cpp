@@ -1,138 +1,19 @@
-// The game's time charged by cause, over every kind of object the game updates or draws (each
-// class of the engine's that every game object, tween and timer derives from: sprites, texts,
-// atlas sprites, sprite groups as a trail, groups, plain objects, tilemaps, cameras, sounds,
-// plugins, tweens, timers), each of the test's own class whose update (a text's draw) takes a given
-// time of the budget's clock. One
-// the game made and a song script drives at every frame (a field it writes, in either language)
-// holds the song: the script is stopped by the slow-frame rule within the rule's window, named,
-// with the game's work said as its cause; the same object a script only reads is the game's, and
-// stops no script. A thousand a script made, each a little slow, hold the song too: the script is
-// stopped, and the game works on them no more.
+// The game's time charged by cause, over every kind of object the game updates or draws, each of
+// the test's own class whose work takes a given time of the budget's clock (WorkedKinds.h). One the
+// game made and a song script drives at every frame (a field it writes, in either language) holds
+// the song: the script is stopped by the slow-frame rule within the rule's window, named, with the
+// game's work said as its cause; the same object a script only reads is the game's, and stops no
+// script. A thousand a script made, each a little slow, hold the song too: the script is stopped,
+// and the game works on them no more.
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "../../BudgetClock.h"
 #include "PlayStateSong.h"
-#include "orb/OrbCamera.h"
-#include "orb/OrbObject.h"
-#include "orb/sound/OrbSound.h"
-#include "orb/system/frontEnds/PluginFrontEnd.h"
-#include "orb/system/frontEnds/SoundFrontEnd.h"
-#include "orb/addons/effects/OrbTrail.h"
-#include "orb/system/frontEnds/CameraFrontEnd.h"
-#include "orb/text/OrbText.h"
-#include "orb/tile/OrbBaseTilemap.h"
-#include "orb/tweens/OrbTween.h"
-#include "orb/tweens/OrbTweenManager.h"
-#include "orb/util/OrbTimer.h"
-#include "orb/util/OrbTimerManager.h"
-#include "orbanimate/OrbAnimate.h"
+#include "WorkedKinds.h"
 #include "runtime/ClassInfo.h"
-#include "runtime/Function.h"
-#include "runtime/Reflect.h"
-
-namespace {
-
-// The test's clock, which the slow objects' work moves on, and how many times they worked.
-BudgetClock* workClock = nullptr;
-int64_t works = 0;
-
-void take(double ms) {
-    ++works;
-    if (workClock && ms > 0) workClock->advance(ms);
-}
-
-// The object the game made for a script to drive, reached by name as `test.cause.Driven.target`.
-class Driven : public rt::Object {
-    RT_CLASS(Driven);
-
-public:
-    static inline rt::Value target;
-};
-
-// Kinds whose update takes `load` ms; `join` puts one into the game as a script would.
-#define SLOW_KIND(Name, Base, Made, Joins)                                   \
-    class Name : public Base {                                             \
-        RT_CLASS(Name);                                                    \
-                                                                           \
-    public:                                                                \
-        Name() : Base Made {}                                              \
-        double load = 0;                                                   \
-        void update(double elapsed) override {                             \
-            take(load);                                                    \
-            Base::update(elapsed);                                         \
-        }                                                                  \
-        void join() { Joins; }                                             \
-    };
-
-SLOW_KIND(SlowSprite, OrbSprite, (), PlayState::instance->add(this))
-SLOW_KIND(SlowTrail, OrbTrail, (rt::make<OrbSprite>()), PlayState::instance->add(this))
-SLOW_KIND(SlowCamera, OrbCamera, (0, 0, 32, 32), OrbG::cameras->add(rt::Ref<OrbCamera>(this), false))
-SLOW_KIND(SlowTilemap, OrbBaseTilemap, (), PlayState::instance->add(this))
-SLOW_KIND(SlowGroup, OrbGroup, (), PlayState::instance->add(this))
-SLOW_KIND(SlowObject, OrbObject, (), PlayState::instance->add(this))
-SLOW_KIND(SlowSound, OrbSound, (), revive(); set_active(true); OrbG::sound->list->add(this))
-SLOW_KIND(SlowPlugin, OrbBasic, (), OrbG::plugins->addPlugin(rt::Ref<OrbBasic>(this)))
-SLOW_KIND(SlowAtlas, OrbAnimate, (), PlayState::instance->add(this))
-SLOW_KIND(SlowTween, OrbTween, (rt::Value(), OrbTween::globalManager),
-          duration = 1e9;
-          OrbTween::globalManager->add(rt::Ref<OrbTween>(this), true))
-
-// A text whose draw, its picture rebuilt when it changed, takes `load` ms.
-class SlowText : public OrbText {
-    RT_CLASS(SlowText);
-
-public:
-    SlowText() : OrbText(0, 0, 100, "text", 16) {}
-    double load = 0;
-    void draw() override {
-        take(load);
-        OrbText::draw();
-    }
-    void join() { PlayState::instance->add(this); }
-};
-
-// A timer of no time and no end whose function takes `load` ms at each loop.
-class SlowTimer : public OrbTimer {
-    RT_CLASS(SlowTimer);
-
-public:
-    SlowTimer() : OrbTimer(nullptr) {}
-    double load = 0;
-    void join() {
-        start(0, rt::Value(rt::makeFunction("slowLoop", 1, [this](std::span<const rt::Value>) {
-                  take(load);
-                  return rt::Value();
-              })),
-              0);
-    }
-};
-
-template <class T>
-void reflectSlow(rt::ClassBuilder<T>& r) {
-    r.construct([](rt::Args) { return rt::make<T>(); });
-    r.field("load", &T::load);
-    r.method("join", &T::join);
-}
-
-}  // namespace
-
-RT_REFLECT(Driven, "test.cause.Driven", rt::Object) { r.staticField("target", &Driven::target); }
-RT_REFLECT(SlowSprite, "test.cause.SlowSprite", OrbSprite) { reflectSlow(r); }
-RT_REFLECT(SlowTrail, "test.cause.SlowTrail", OrbTrail) { reflectSlow(r); }
-RT_REFLECT(SlowCamera, "test.cause.SlowCamera", OrbCamera) { reflectSlow(r); }
-RT_REFLECT(SlowTilemap, "test.cause.SlowTilemap", OrbBaseTilemap) { reflectSlow(r); }
-RT_REFLECT(SlowGroup, "test.cause.SlowGroup", OrbGroup) { reflectSlow(r); }
-RT_REFLECT(SlowObject, "test.cause.SlowObject", OrbObject) { reflectSlow(r); }
-RT_REFLECT(SlowSound, "test.cause.SlowSound", OrbSound) { reflectSlow(r); }
-RT_REFLECT(SlowPlugin, "test.cause.SlowPlugin", OrbBasic) { reflectSlow(r); }
-RT_REFLECT(SlowAtlas, "test.cause.SlowAtlas", OrbAnimate) { reflectSlow(r); }
-RT_REFLECT(SlowTween, "test.cause.SlowTween", OrbTween) { reflectSlow(r); }
-RT_REFLECT(SlowText, "test.cause.SlowText", OrbText) { reflectSlow(r); }
-RT_REFLECT(SlowTimer, "test.cause.SlowTimer", OrbTimer) { reflectSlow(r); }
 
 namespace {
 
@@ -214,14 +95,14 @@ TEST_P(PlayStateWorkByCause, TheScriptCausingTheWorkIsStoppedAndNamed) {
     write("mods/scripts/" + file, text);
     chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
     BudgetClock clock(1);
-    workClock = &clock;
-    works = 0;
+    worked::clock = &clock;
+    worked::works = 0;
     std::stringstream console;
     struct Reset {
         std::streambuf* previous;
         ~Reset() {
-            workClock = nullptr;
-            Driven::target = rt::Value();
+            worked::clock = nullptr;
+            worked::target = rt::Value();
             std::cout.rdbuf(previous);
         }
     } reset{std::cout.rdbuf(console.rdbuf())};
@@ -232,7 +113,7 @@ TEST_P(PlayStateWorkByCause, TheScriptCausingTheWorkIsStoppedAndNamed) {
         const rt::Value made = rt::ClassInfo::byName(row.kind->slowClass)->construct({});
         rt::setProperty(made, "load", rt::Value(kFrameLoadMs));
         rt::callMethod(made, rt::Name("join"), {});
-        Driven::target = made;
+        worked::target = made;
     }
     bool left = false;
     EXPECT_NO_THROW(left = playUntilSongSelection(10));
@@ -247,7 +128,33 @@ TEST_P(PlayStateWorkByCause, TheScriptCausingTheWorkIsStoppedAndNamed) {
     EXPECT_NE(said.find(" of it the game's work on what it made or changed"), std::string::npos) << said;
     EXPECT_EQ(said.find(" stopped: "), said.rfind(" stopped: ")) << said;
     // The rule's 8 s of slow frames, at 90 ms and some a frame, and a few frames more.
-    if (row.way == Way::HScriptMakesThousands) EXPECT_LE(works, 130 * int64_t(row.kind->made)) << "the game's work on them stopped";
+    if (row.way == Way::HScriptMakesThousands) EXPECT_LE(worked::works, 130 * int64_t(row.kind->made)) << "the game's work on them stopped";
+}
+
+// Two thousand of the game's field tweens a script started in one call, each step entering the
+// script too briefly to take much of the clock's time within it: the time around each step is the
+// script's all the same.
+using PlayStateScriptTweens = PlayStateSong;
+
+TEST_F(PlayStateScriptTweens, TheTimeAroundTheStepsOfThousandsIsTheScripts) {
+    write("mods/scripts/a.hx",
+          "import test.cause.Driven;\nvar made = false;\nfunction onUpdate(e) { if (!made) Driven.startTweens(2000); made = true; }");
+    chart({"[500,0,0],[900,1,0]", "[2500,0,0],[2900,3,0]"}, 4000);
+    // Each reading of the clock takes a millisecond, inside a step's call and around it alike.
+    BudgetClock clock(1);
+    std::stringstream console;
+    struct Reset {
+        std::streambuf* previous;
+        ~Reset() { std::cout.rdbuf(previous); }
+    } reset{std::cout.rdbuf(console.rdbuf())};
+    play();
+    PlayState::instance->cpuControlled = true;
+    bool left = false;
+    EXPECT_NO_THROW(left = playUntilSongSelection(10));
+    EXPECT_TRUE(left) << "the song ran to its end";
+    const std::string said = console.str();
+    EXPECT_NE(said.find("a.hx stopped: the game ran below a playable rate for "), std::string::npos) << said;
+    EXPECT_NE(said.find(" of it the game's work on what it made or changed"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayStateWorkByCause, testing::ValuesIn(rows()),

@@ -135,8 +135,15 @@ void CameraFrontEnd::lock() {
 }
 
 void CameraFrontEnd::render() {
-    // Blitting cameras hold their pixels already.
-    if (OrbG::renderTile) eachCamera(drawn, [](OrbCamera& camera) { camera.render(); });
+    // Blitting cameras hold their pixels already. What a camera renders is what everything drew
+    // into it: its maker's work, whoever changed the camera.
+    if (!OrbG::renderTile) return;
+    const rt::ScriptLoad::Settling settling;
+    for (OrbCamera& camera : listed(list))
+        if (camera.exists && drawn(camera) && !camera.madeBy.stopped()) {
+            const rt::ScriptLoad::Working working(camera.madeBy.maker());
+            camera.render();
+        }
 }
 
 void CameraFrontEnd::unlock() {
