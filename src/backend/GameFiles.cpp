@@ -39,18 +39,12 @@ std::optional<std::string> GameFiles::readText(const std::string& path) {
     return text.str();
 }
 
-bool GameFiles::writeText(const std::string& path, const std::string& text) {
-    if (!isContained(path)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+bool GameFiles::writeText(const std::string& path, const std::string& text, rt::FileWrites::Whose whose) {
+    return isContained(path) && !rt::FileWrites::write(path, text, whose);
 }
 
-bool GameFiles::createDirectories(const std::string& path) {
-    std::error_code error;
-    if (!isContained(path)) return false;
-    fs::create_directories(path, error);
-    return fs::is_directory(path, error);
+bool GameFiles::createDirectories(const std::string& path, rt::FileWrites::Whose whose) {
+    return isContained(path) && !rt::FileWrites::makeFolders(path, whose);
 }
 
 std::vector<std::string> GameFiles::listDirectory(const std::string& path) {

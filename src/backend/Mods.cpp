@@ -88,7 +88,7 @@ void Mods::updateModList() {
         if (!text.empty()) text += '\n';
         text += line.folder + (line.enabled ? "|1" : "|0");
     }
-    GameFiles::writeText(kListFile, text);
+    GameFiles::writeText(kListFile, text, rt::FileWrites::Whose::Game);
     updatedOnState = true;
 }
 

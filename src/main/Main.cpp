@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "backend/Achievements.h"
@@ -38,6 +36,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextFormat.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 #include "states/TitleState.h"
 
@@ -78,6 +77,7 @@ void onFatalSignal(int signal) {
     if (crashing) ::_exit(1);
     crashing = 1;
     const std::string path = Main::crashDumpPath();
+    // Written here, not through rt::FileWrites: a signal handler may take no lock nor memory.
     ::mkdir("crash", 0755);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     void* frames[64];
@@ -207,8 +207,8 @@ void Main::onCrash(platform::UncaughtErrorEvent& event) {
     crashing = 1;
     const std::string path = crashDumpPath();
     const std::string message = crashReport(event.error, event.stack);
-    std::filesystem::create_directories("crash");
-    std::ofstream("./" + path, std::ios::binary | std::ios::trunc) << message << "\n";
+    rt::FileWrites::makeFolders("crash", rt::FileWrites::Whose::Game);
+    rt::FileWrites::write("./" + path, message + "\n", rt::FileWrites::Whose::Game);
     std::cout << message << std::endl;
     std::cout << "Crash dump saved in " << path << std::endl;
     platform::Alert::show(message, "Error!");

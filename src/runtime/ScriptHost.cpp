@@ -37,6 +37,12 @@ void ScriptHost::markStopped() noexcept {
         if (const Life life = made.lock(); life && *life) (*life)->markStopped();
 }
 
+const ScriptHost& ScriptHost::owner() const noexcept {
+    const ScriptHost* owner = this;
+    for (Life maker = maker_.lock(); maker && *maker; maker = (*maker)->maker_.lock()) owner = *maker;
+    return *owner;
+}
+
 void ScriptHost::adoptedByGame() noexcept {
     const Life maker = std::exchange(maker_, Held()).lock();
     if (!maker || !*maker) return;

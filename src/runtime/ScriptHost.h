@@ -44,6 +44,9 @@ public:
 
     // The game keeps the script as one of its own: it no longer ends with the script that made it.
     void adoptedByGame() noexcept;
+    // The script this one belongs to: the one that made it, and so on up to one of the game's;
+    // itself when it is the game's.
+    const ScriptHost& owner() const noexcept;
 
     // Stops the script for good, once: nothing it handed out runs, the game calls none of its
     // functions again while it lives, nor updates or draws what it made (MadeBy), and its log and

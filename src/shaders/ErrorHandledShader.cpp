@@ -1,11 +1,10 @@
 #include "shaders/ErrorHandledShader.h"
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
 #include "backend/GameLog.h"
 #include "platform/app/Alert.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 
 namespace {
@@ -53,11 +52,11 @@ void ErrorHandledShader::crashSave(const std::optional<std::string>& name, const
     const std::string title = "Error on Shader: \"" + shown + "\"";
     const std::string text = error.toString();
     GameLog::trace(text);
-    // A folder or file that cannot be written loses the log, never the game.
-    std::error_code ignored;
-    std::filesystem::create_directories("./crash/", ignored);
+    // A folder or file that cannot be written loses the log, never the game. Logs a script asks
+    // for are its own: bounded with what else it keeps, the oldest replaced.
+    rt::FileWrites::makeFolders("./crash/", rt::FileWrites::Whose::Script);
     const std::string path = "./crash/shader_" + fileNamePart(shown) + "_" + timeStamp() + ".txt";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    rt::FileWrites::write(path, text, rt::FileWrites::Whose::Script);
     platform::Alert::show("Error log saved at: " + path, title);
     if (!callback.isNull()) rt::callValue(callback, error);
 }

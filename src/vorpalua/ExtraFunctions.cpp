@@ -103,9 +103,10 @@ void implementFiles(GroobaLua& script) {
     script.addCallback("saveFile", [](const LuaArgs& a) {
         const std::string path = a.text(0, "null");
         const std::string target = a.boolean(2) ? path : "mods/" + path;
-        const char* failure = !GameFiles::isContained(path) || !insideMods(target)          ? "path outside the mods folder"
-                              : !GameFiles::writeText(target, a.text(1, "null")) ? "could not write the file"
-                                                                                  : nullptr;
+        const char* failure = !GameFiles::isContained(path) || !insideMods(target) ? "path outside the mods folder"
+                              : !GameFiles::writeText(target, a.text(1, "null"), rt::FileWrites::Whose::Script)
+                                  ? "could not write the file"
+                                  : nullptr;
         if (failure)
             GroobaLua::luaTrace("saveFile: Error trying to save " + path + ": " + failure, false, false, GroobaLua::kRed);
         return rt::Value(failure == nullptr);

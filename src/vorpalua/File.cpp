@@ -13,7 +13,8 @@ std::string File::getContent(const std::string& path) {
 
 void File::saveContent(const std::string& path, const std::string& content) {
     FileSystem::checkWritable(path);
-    if (!GameFiles::writeText(path, content)) throw rt::Error(rt::Value("Could not write file: " + path));
+    if (!GameFiles::writeText(path, content, rt::FileWrites::Whose::Script))
+        throw rt::Error(rt::Value("Could not write file: " + path));
 }
 
 RT_REFLECT(File, "sys.io.File", rt::Object) {

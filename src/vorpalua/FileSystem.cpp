@@ -31,9 +31,8 @@ rt::Ref<rt::Array> FileSystem::readDirectory(const std::string& path) {
 
 void FileSystem::createDirectory(const std::string& path) {
     checkWritable(path);
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error) throw rt::Error(rt::Value("Could not create directory: " + path));
+    if (!GameFiles::createDirectories(path, rt::FileWrites::Whose::Script))
+        throw rt::Error(rt::Value("Could not create directory: " + path));
 }
 
 RT_REFLECT(FileSystem, "sys.FileSystem", rt::Object) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <regex>
 
+#include "../AsScript.h"
 #include "../orb/sprite/SpriteFixture.h"
+#include "runtime/FileWrites.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
@@ -149,6 +152,31 @@ TEST_F(ErrorHandledDraw, NamesAreCleanedForTheLogFileName) {
         EXPECT_NE(alert.find("Error on Shader: \"" + c.name.value_or("unnamed") + "\""), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "etc"));
+}
+
+// A script calling crashSave by name without end, with a large text: the logs it asks for stay
+// within its bound of the disk, the oldest replaced by the newest, and one larger than the whole
+// bound is refused with the bound's error.
+TEST_F(ErrorHandledDraw, TheCrashLogsAScriptAsksForStayWithinItsBound) {
+    AsScript script("mods/scripts/logs.hx");
+    const rt::Value crashSave = rt::getField(rt::Value(ErrorHandledShader::staticClass()), "crashSave");
+    const std::string large(size_t(300) << 10, 'e');
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(script.run([&] { rt::callValue(crashSave, rt::Value("log" + std::to_string(i)), rt::Value(large), rt::Value()); }));
+    const std::optional<rt::Error> refused = script.run(
+        [&] { rt::callValue(crashSave, rt::Value("huge"), rt::Value(std::string(rt::FileWrites::kMostBytes + 1, 'e')), rt::Value()); });
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->value().toString(), rt::FileWrites::kRefused);
+    const std::vector<std::string> files = logFiles();
+    uint64_t bytes = 0;
+    for (const std::string& file : files) bytes += std::filesystem::file_size("crash/" + file);
+    EXPECT_LE(files.size(), rt::FileWrites::kMostFiles);
+    EXPECT_LE(bytes, rt::FileWrites::kMostBytes);
+    EXPECT_GE(files.size(), 10u);
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("shader_log99_"); }));
+    EXPECT_FALSE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.starts_with("shader_log0_"); }));
 }
 
 TEST_F(ErrorHandledDraw, ShadersThatBuildLogNothing) {

@@ -13,10 +13,11 @@
 #include "platform/app/UserFolders.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
-#include "runtime/FileBytes.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptErrand.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
 
@@ -307,14 +308,17 @@ std::string OrbSharedObject::writableText() {
     }
 }
 
+bool OrbSharedObject::openedByAScript() noexcept { return rt::ScriptErrand::currentHost() != nullptr; }
+
 int32_t OrbSharedObject::flush(int32_t) {
     if (rt::fieldNames(data).empty()) return FLUSHED;
     try {
         const std::string text = writableText();
         const std::string path = getPath(__localPath, __name);
-        std::error_code ec;
-        fs::create_directories(fs::path(path).parent_path(), ec);
-        return rt::writeFileReplacing(path, text) ? PENDING : FLUSHED;
+        // A save a script opened is its own (rt::FileWrites): bounded with what else it keeps.
+        const auto whose = forScript_ ? rt::FileWrites::Whose::Script : rt::FileWrites::Whose::Game;
+        rt::FileWrites::makeFolders(fs::path(path).parent_path().string(), whose);
+        return rt::FileWrites::replace(path, text, whose) ? PENDING : FLUSHED;
     } catch (const std::exception&) {
         return PENDING;
     }

@@ -101,6 +101,9 @@ private:
     static void openedOne();
 
     std::vector<std::string> leftOut_;
+    // Whether a script opened the save: its file is then the script's own (rt::FileWrites).
+    static bool openedByAScript() noexcept;
+    const bool forScript_ = openedByAScript();
     // The containers the file's text gave: each collection frees those let go of since, with
     // their cycles, and the last one the rest.
     rt::CycleCollector fileContainers_;

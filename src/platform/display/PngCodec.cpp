@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
+
+#include "runtime/FileWrites.h"
 
 namespace platform {
 
@@ -59,9 +62,16 @@ bool PngCodec::writeFile(const std::string& path, const Image& source) {
     image.width = png_uint_32(source.width);
     image.height = png_uint_32(source.height);
     image.format = PNG_FORMAT_BGRA;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, source.pixels.data(), 0, nullptr);
+    // Made in memory, then written where files are (rt::FileWrites).
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, source.pixels.data(), 0, nullptr);
+    if (ok) {
+        bytes.resize(size);
+        ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, source.pixels.data(), 0, nullptr);
+    }
     png_image_free(&image);
-    return ok;
+    return ok && !rt::FileWrites::write(path, std::string_view(bytes).substr(0, size), rt::FileWrites::Whose::Script);
 }
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/net/FileReference.h"
 
-#include <fstream>
-
 #include "platform/events/Event.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/utils/ByteArrayData.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 
 namespace platform {
@@ -104,10 +103,8 @@ void FileReference::saveFileDialog_onSelect(const std::string& path) {
     path_ = path;
     const std::string bytes = data_.isNull() ? std::string() : data_.toString();
     data_ = rt::Value();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    // The file the player chose is the game's.
+    if (rt::FileWrites::write(path, bytes, rt::FileWrites::Whose::Game)) {
         dispatchIOError("Cannot write the file " + path);
         return;
     }

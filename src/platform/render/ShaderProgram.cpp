@@ -11,6 +11,7 @@
 #include "platform/render/OpenGL.h"
 #include "platform/render/Renderer.h"
 #include "runtime/FileBytes.h"
+#include "runtime/FileWrites.h"
 
 namespace platform {
 
@@ -146,10 +147,11 @@ void storeBinary(GLuint id, const std::string& key, const std::string& path) {
     const uint64_t keySize = key.size();
     std::string file(reinterpret_cast<const char*>(&keySize), sizeof keySize);
     file.append(key).append(reinterpret_cast<const char*>(&format), sizeof format).append(binary.data(), size_t(length));
-    std::error_code error;
-    std::filesystem::create_directories(binaryFolder(), error);
+    // The game's cache, though a script's call may make it grow.
+    rt::FileWrites::makeFolders(binaryFolder(), rt::FileWrites::Whose::Game);
     // A temporary name of its own: another instance may be storing the same program.
-    rt::writeFileReplacing(path, file, "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    rt::FileWrites::replace(path, file, rt::FileWrites::Whose::Game,
+                            "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 // Whether the vertex source surely puts every vertex at openfl_Matrix * openfl_Position: it

@@ -19,7 +19,7 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
-#include "runtime/FileBytes.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "states/PlayState.h"
@@ -83,7 +83,7 @@ bool ChartingState::mayQuickSave(const std::string& path) {
 
 void ChartingState::writeEditorFile(const std::string& path, const std::string& text) {
     // A temporary file beside the target, renamed over it: a failed write leaves the old file.
-    if (const std::error_code error = rt::writeFileReplacing(path, text))
+    if (const std::error_code error = rt::FileWrites::replace(path, text, rt::FileWrites::Whose::Game))
         throw rt::Error(rt::Value("Could not write \"" + path + "\": " + error.message()));
 }
 

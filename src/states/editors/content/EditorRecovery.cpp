@@ -9,7 +9,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Error.h"
-#include "runtime/FileBytes.h"
+#include "runtime/FileWrites.h"
 #include "states/editors/MasterEditorMenu.h"
 
 namespace {
@@ -57,9 +57,9 @@ std::function<std::optional<std::string>()> EditorRecovery::keepText(std::functi
     return [unsaved = std::move(unsaved), base = std::move(base), text = std::move(text)]() -> std::optional<std::string> {
         if (!unsaved()) return std::nullopt;
         const std::string written = text();
-        std::filesystem::create_directories(FOLDER);
+        rt::FileWrites::makeFolders(FOLDER, rt::FileWrites::Whose::Game);
         const std::string path = std::string(FOLDER) + "/" + datedName(fileNamePart(base), std::time(nullptr)) + ".json";
-        if (const std::error_code error = rt::writeFileReplacing(path, written))
+        if (const std::error_code error = rt::FileWrites::replace(path, written, rt::FileWrites::Whose::Game))
             throw rt::Error(rt::Value("Could not write \"" + path + "\": " + error.message()));
         return path;
     };

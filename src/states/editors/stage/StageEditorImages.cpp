@@ -127,7 +127,7 @@ void StageEditorState::openCopyPrompt(const std::string& path) {
                 const size_t nameFrom = slash == std::string::npos ? 0 : slash + 1;
                 const std::string pathNoExt = dot == std::string::npos || dot < nameFrom ? path : path.substr(0, dot);
                 const std::string fileName = pathNoExt.substr(nameFrom);
-                if (!safeDestination(folder, fileName) || !GameFiles::createDirectories(folder)) {
+                if (!safeDestination(folder, fileName) || !GameFiles::createDirectories(folder, rt::FileWrites::Whose::Game)) {
                     state->showOutput("Cannot copy \"" + fileName + "\" into " + folder, true);
                     state->_makeNewSprite = std::nullopt;
                 } else {
@@ -167,7 +167,7 @@ void StageEditorState::copyChosenFile(const std::string& pathNoExt, const std::s
     GameLog::trace("Copying \"" + source + "\" to \"" + destination + "\"");
     const std::optional<std::string> bytes = readWhole(source);
     if (!bytes) return;
-    if (!GameFiles::writeText(destination, *bytes)) showOutput("Could not write " + destination, true);
+    if (!GameFiles::writeText(destination, *bytes, rt::FileWrites::Whose::Game)) showOutput("Could not write " + destination, true);
 }
 
 void StageEditorState::loadChosenImage(const std::string& imageKey) {
