@@ -6,42 +6,128 @@
 #include "runtime/Numbers.h"
 
 namespace quorvex::hscript {
+namespace {
+
+// The operator tables a parser is made with: each operator's priority (lower binds tighter), in
+// the order they are entered, and the right-associative ones (the assignments, of level 9).
+constexpr int32_t kAssignmentLevel = 9;
+const std::vector<std::pair<const char*, int32_t>>& standardPriorities() {
+    static const std::vector<std::pair<const char*, int32_t>> table = [] {
+        static const std::vector<std::vector<const char*>> levels = {
+            {"%"},
+            {"*", "/"},
+            {"+", "-"},
+            {"<<", ">>", ">>>"},
+            {"|", "&", "^"},
+            {"==", "!=", ">", "<", ">=", "<="},
+            {"..."},
+            {"&&"},
+            {"||"},
+            {"=", "+=", "-=", "*=", "/=", "%=", "?\?=", "<<=", ">>=", ">>>=", "|=", "&=", "^=", "=>"},
+            {"->"},
+        };
+        std::vector<std::pair<const char*, int32_t>> t;
+        for (size_t level = 0; level < levels.size(); ++level)
+            for (const char* op : levels[level]) t.emplace_back(op, static_cast<int32_t>(level));
+        for (const auto& [op, level] : std::initializer_list<std::pair<const char*, int32_t>>{{"!", -2}, {"++", -1}, {"--", -1}, {"~", -2}})
+            t.emplace_back(op, level);
+        return t;
+    }();
+    return table;
+}
+
+// An operator's priority in the standard table, found without a lookup of its text.
+int32_t standardPriority(std::string_view op) {
+    const auto ends = [&](char c) { return op.back() == c; };
+    switch (op.size()) {
+        case 1:
+            switch (op[0]) {
+                case '%': return 0;
+                case '*':
+                case '/': return 1;
+                case '+':
+                case '-': return 2;
+                case '|':
+                case '&':
+                case '^': return 4;
+                case '>':
+                case '<': return 5;
+                case '=': return kAssignmentLevel;
+                case '!':
+                case '~': return -2;
+                default: return Parser::kNoPriority;
+            }
+        case 2:
+            if (op == "<<" || op == ">>") return 3;
+            if (op == "==" || op == "!=" || op == ">=" || op == "<=") return 5;
+            if (op == "&&") return 7;
+            if (op == "||") return 8;
+            if (op == "->") return 10;
+            if (op == "++" || op == "--") return -1;
+            if (op == "=>" || (ends('=') && std::string_view("+-*/%|&^").find(op[0]) != std::string_view::npos)) return kAssignmentLevel;
+            return Parser::kNoPriority;
+        case 3:
+            if (op == ">>>") return 3;
+            if (op == "...") return 6;
+            if (op == "?\?=" || op == "<<=" || op == ">>=") return kAssignmentLevel;
+            return Parser::kNoPriority;
+        case 4: return op == ">>>=" ? kAssignmentLevel : Parser::kNoPriority;
+        default: return Parser::kNoPriority;
+    }
+}
+
+}  // namespace
 
 Parser::Parser()
     : opPriority(rt::make<rt::StringMap>()),
       opRightAssoc(rt::make<rt::StringMap>()),
       preprocesorValues(rt::make<rt::StringMap>()) {
-    static const std::vector<std::vector<const char*>> levels = {
-        {"%"},
-        {"*", "/"},
-        {"+", "-"},
-        {"<<", ">>", ">>>"},
-        {"|", "&", "^"},
-        {"==", "!=", ">", "<", ">=", "<="},
-        {"..."},
-        {"&&"},
-        {"||"},
-        {"=", "+=", "-=", "*=", "/=", "%=", "?\?=", "<<=", ">>=", ">>>=", "|=", "&=", "^=", "=>"},
-        {"->"},
-    };
-    for (size_t level = 0; level < levels.size(); ++level) {
-        for (const char* op : levels[level]) {
-            opPriority->set(op, rt::Value(static_cast<int32_t>(level)));
-            if (level == 9) opRightAssoc->set(op, rt::Value(true));
+    for (const auto& [op, level] : standardPriorities()) {
+        opPriority->set(op, rt::Value(level));
+        if (level == kAssignmentLevel) opRightAssoc->set(op, rt::Value(true));
+    }
+}
+
+bool Parser::standardOperators() const {
+    TablesSeen& seen = tablesSeen_;
+    if (seen.priority == opPriority.get() && seen.rightAssoc == opRightAssoc.get() && seen.writes == rt::watchedMapWrites) [[likely]]
+        return seen.standard;
+    // Looked at again after any watched write, the tables' own among them.
+    opPriority->watchWrites();
+    opRightAssoc->watchWrites();
+    const auto& standard = standardPriorities();
+    bool same = opPriority->size() == standard.size();
+    size_t assignments = 0;
+    for (size_t i = 0; same && i < standard.size(); ++i) {
+        const auto& [op, value] = opPriority->entries()[i];
+        same = op == standard[i].first && value.kind() == rt::ValueKind::Int && value.rawInt() == standard[i].second;
+        if (standard[i].second == kAssignmentLevel) {
+            const rt::Value assoc = opRightAssoc->get(op);
+            same = same && assoc.kind() == rt::ValueKind::Bool && assoc.toBool();
+            ++assignments;
         }
     }
-    opPriority->set("!", rt::Value(-2));
-    opPriority->set("++", rt::Value(-1));
-    opPriority->set("--", rt::Value(-1));
-    opPriority->set("~", rt::Value(-2));
+    same = same && opRightAssoc->size() == assignments;
+    seen = {opPriority.get(), opRightAssoc.get(), rt::watchedMapWrites, same};
+    return same;
 }
 
 int32_t Parser::priority(const std::string& op) const {
+    if (standardOperators()) return standardPriority(op);
     if (!opPriority->exists(op)) return kNoPriority;
     return opPriority->get(op).toInt();
 }
 
-bool Parser::rightAssoc(const std::string& op) const { return opRightAssoc->get(op).toBool(); }
+bool Parser::rightAssoc(const std::string& op) const {
+    if (standardOperators()) return standardPriority(op) == kAssignmentLevel;
+    return opRightAssoc->get(op).toBool();
+}
+
+bool Parser::goesBelow(const std::string& op, const std::string& next) const {
+    const int32_t p = priority(op), p2 = priority(next);
+    const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
+    return !rightAssoc(op) && tighterOrEqual;
+}
 
 void Parser::initParser(const std::string& originName) {
     preprocStack.clear();
@@ -59,6 +145,7 @@ void Parser::initParser(const std::string& originName) {
     uid = 0;
     depth_ = 0;
     numberMax_ = -1;
+    chainPrefixes_.clear();
 }
 
 ExprRef Parser::parseString(const std::string& s, const std::string& originName) {

@@ -127,6 +127,8 @@ public:
     // Deepest nesting of expressions, types and #if chains a text may have; deeper text is a
     // syntax error instead of a stack overflow.
     static constexpr int kMaxDepth = 1000;
+    // The priority of an operator the table has none for.
+    static constexpr int32_t kNoPriority = INT32_MIN;
 
 private:
     using CharSet = std::array<bool, 128>;
@@ -152,9 +154,20 @@ private:
     bool isIdent(int32_t c) const { return c >= 0 && c < 128 && idents_[static_cast<size_t>(c)]; }
     bool isOpKey(const std::string& op) const { return opPriority->exists(op); }
     // Priority of an operator; kNoPriority when the table has none.
-    static constexpr int32_t kNoPriority = INT32_MIN;
     int32_t priority(const std::string& op) const;
     bool rightAssoc(const std::string& op) const;
+    // Whether `op` before an operand goes below `next` after it: `a op b next c` is `(a op b) next c`.
+    bool goesBelow(const std::string& op, const std::string& next) const;
+    // Whether the operator tables hold what the parser is made with (found again only after a
+    // write of a watched map or a table replaced).
+    bool standardOperators() const;
+    struct TablesSeen {
+        const rt::StringMap* priority = nullptr;
+        const rt::StringMap* rightAssoc = nullptr;
+        uint64_t writes = 0;
+        bool standard = false;
+    };
+    mutable TablesSeen tablesSeen_;
     int32_t takePending();
     void restartAfter();
     // Skips a comment whose opening has been read; false when it ended the input unterminated.
@@ -167,9 +180,22 @@ private:
     EnumRef popPending();
     void invalidCharAt(int32_t c, int32_t pos);
     [[noreturn]] void tooDeep();
-    ExprRef parseBraces(int32_t p1);
-    ExprRef parseParentheses(int32_t p1);
-    ExprRef parseArrayLiteral(int32_t p1);
+    // An expression, or with `operand` one operand of a chain of binary operators (parseChain): it
+    // stops before the next binary operator or `?` (noting so in operandStopped_) and leaves the
+    // prefix operators it read to the chain (chainPrefixes_).
+    ExprRef parseExprIn(bool operand);
+    ExprRef parseExprNextIn(ExprRef e1, bool operand);
+    // The binary operators after `first` (the first of them, `op`, just read) and their operands,
+    // read in turn, made into the tree the operator tables give, as makeBinop makes it from the
+    // operand and the rest parsed on its right.
+    ExprRef parseChain(ExprRef first, std::string op);
+    // A prefix operator applied to the expression after it, as parseExpr applies it: a negated
+    // number constant folded (at `start`), any other through makeUnop.
+    ExprRef prefixed(const std::string& op, int32_t start, ExprRef e);
+    ExprRef parseBraces(int32_t p1, bool operand);
+    ExprRef parseParentheses(int32_t p1, bool operand);
+    ExprRef parseArrayLiteral(int32_t p1, bool operand);
+    ExprRef parseObjectIn(int32_t p1, bool operand);
     ExprRef parseIf(int32_t p1);
     ExprRef parseVar(int32_t p1, bool isFinal);
     ExprRef parseFunction(int32_t p1);
@@ -192,6 +218,12 @@ private:
     std::u16string units_;
     int32_t numberMax_ = -1;  // end of a number cut short by a following "..."
     int depth_ = 0;
+    struct ChainPrefix {
+        std::string op;
+        int32_t start;
+    };
+    std::vector<ChainPrefix> chainPrefixes_;
+    bool operandStopped_ = false;
     // A script's source of any length is read looking at the budget and the bound as it goes.
     rt::ScriptWork work_;
 };

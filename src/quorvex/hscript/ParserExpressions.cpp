@@ -28,7 +28,9 @@ ExprRef Parser::mk(EnumRef e, int32_t from, int32_t to) {
 
 EnumRef Parser::expr(const Expr* e) { return rt::deref(e).e; }
 
-ExprRef Parser::parseExpr() {
+ExprRef Parser::parseExpr() { return parseExprIn(false); }
+
+ExprRef Parser::parseExprIn(bool operand) {
     Nest nest(*this);
     EnumRef tk = token();
     const int32_t p1 = tokenMin;
@@ -37,32 +39,28 @@ ExprRef Parser::parseExpr() {
             const std::string id(tokText(tk));
             ExprRef e = parseStructure(id);
             if (!e) e = mk(def(ExprDef::EIdent, {V(id)}));
-            return parseExprNext(e);
+            return parseExprNextIn(e, operand);
         }
-        case Token::TConst: return parseExprNext(mk(def(ExprDef::EConst, {argOf(*tk, 0)})));
-        case Token::TPOpen: return parseParentheses(p1);
-        case Token::TBrOpen: return parseBraces(p1);
-        case Token::TBkOpen: return parseArrayLiteral(p1);
+        case Token::TConst: return parseExprNextIn(mk(def(ExprDef::EConst, {argOf(*tk, 0)})), operand);
+        case Token::TPOpen: return parseParentheses(p1, operand);
+        case Token::TBrOpen: return parseBraces(p1, operand);
+        case Token::TBkOpen: return parseArrayLiteral(p1, operand);
         case Token::TOp: {
-            const std::string op(tokText(tk));
-            if (op == "-") {
-                const int32_t start = tokenMin;
-                ExprRef e = parseExpr();
-                if (kindOf(e.get()) == ExprDef::EConst) {
-                    const rt::EnumValue& c = rt::deref(argEnum(*e->e, 0));
-                    if (c.index == Const::CInt)
-                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CInt, V(rt::wrapSub(0, argOf(c, 0).rawInt()))))}),
-                                  start, pmax(e.get()));
-                    if (c.index == Const::CFloat)
-                        return mk(def(ExprDef::EConst, {V(Const::make(Const::CFloat, V(-argOf(c, 0).rawFloat())))}), start,
-                                  pmax(e.get()));
+            std::string op(tokText(tk));
+            if (op != "-") {
+                const int32_t pr = priority(op);
+                if (pr == kNoPriority || pr >= 0) {
+                    unexpected(tk);
+                    return nullptr;
                 }
-                return makeUnop(op, e);
             }
-            const int32_t pr = priority(op);
-            if (pr != kNoPriority && pr < 0) return makeUnop(op, parseExpr());
-            unexpected(tk);
-            return nullptr;
+            // An operand's prefix applies to it once the chain knows whether it goes on after it.
+            if (operand) {
+                chainPrefixes_.push_back({std::move(op), tokenMin});
+                return parseExprIn(true);
+            }
+            const int32_t start = tokenMin;
+            return prefixed(op, start, parseExpr());
         }
         case Token::TMeta:
             if (allowMetadata) {
@@ -77,7 +75,18 @@ ExprRef Parser::parseExpr() {
     }
 }
 
-ExprRef Parser::parseParentheses(int32_t p1) {
+ExprRef Parser::prefixed(const std::string& op, int32_t start, ExprRef e) {
+    if (op == "-" && kindOf(e.get()) == ExprDef::EConst) {
+        const rt::EnumValue& c = rt::deref(argEnum(*e->e, 0));
+        if (c.index == Const::CInt)
+            return mk(def(ExprDef::EConst, {V(Const::make(Const::CInt, V(rt::wrapSub(0, argOf(c, 0).rawInt()))))}), start, pmax(e.get()));
+        if (c.index == Const::CFloat)
+            return mk(def(ExprDef::EConst, {V(Const::make(Const::CFloat, V(-argOf(c, 0).rawFloat())))}), start, pmax(e.get()));
+    }
+    return makeUnop(op, e);
+}
+
+ExprRef Parser::parseParentheses(int32_t p1, bool operand) {
     EnumRef tk = token();
     if (isTok(tk, Token::TPClose)) {
         ensureToken(opToken("->"));
@@ -88,11 +97,11 @@ ExprRef Parser::parseParentheses(int32_t p1) {
     ExprRef e = parseExpr();
     tk = token();
     switch (tk->index) {
-        case Token::TPClose: return parseExprNext(mk(def(ExprDef::EParent, {V(e)}), p1, tokenMax));
+        case Token::TPClose: return parseExprNextIn(mk(def(ExprDef::EParent, {V(e)}), p1, tokenMax), operand);
         case Token::TDoubleDot: {
             EnumRef t = parseType();
             tk = token();
-            if (isTok(tk, Token::TPClose)) return parseExprNext(mk(def(ExprDef::ECheckType, {V(e), V(t)}), p1, tokenMax));
+            if (isTok(tk, Token::TPClose)) return parseExprNextIn(mk(def(ExprDef::ECheckType, {V(e), V(t)}), p1, tokenMax), operand);
             if (isTok(tk, Token::TComma) && kindOf(e.get()) == ExprDef::EIdent)
                 return parseLambda(rt::make<rt::Array>(std::vector<V>{V(lambdaArg(argOf(*e->e, 0).toString(), t))}), pmin(e.get()));
             break;
@@ -125,15 +134,15 @@ ExprRef Parser::parseLambda(rt::Ref<rt::Array> args, int32_t from) {
     return mk(def(ExprDef::EFunction, {V(args), V(mk(def(ExprDef::EReturn, {V(body)}), from)), V(), V()}), from);
 }
 
-ExprRef Parser::parseBraces(int32_t p1) {
+ExprRef Parser::parseBraces(int32_t p1, bool operand) {
     EnumRef tk = token();
-    if (isTok(tk, Token::TBrClose)) return parseExprNext(mk(def(ExprDef::EObject, {V(rt::make<rt::Array>())}), p1, tokenMax));
+    if (isTok(tk, Token::TBrClose)) return parseExprNextIn(mk(def(ExprDef::EObject, {V(rt::make<rt::Array>())}), p1, tokenMax), operand);
     const bool jsonKey = allowJSON && isTok(tk, Token::TConst) && isCtor(argEnum(*tk, 0), Const::info(), Const::CString);
     if (isTok(tk, Token::TId) || jsonKey) {
         EnumRef next = token();
         push(next);
         push(tk);
-        if (isTok(next, Token::TDoubleDot)) return parseObject(p1);
+        if (isTok(next, Token::TDoubleDot)) return parseObjectIn(p1, operand);
     } else {
         push(tk);
     }
@@ -147,7 +156,9 @@ ExprRef Parser::parseBraces(int32_t p1) {
     return mk(def(ExprDef::EBlock, {V(exprs)}), p1);
 }
 
-ExprRef Parser::parseObject(int32_t p1) {
+ExprRef Parser::parseObject(int32_t p1) { return parseObjectIn(p1, false); }
+
+ExprRef Parser::parseObjectIn(int32_t p1, bool operand) {
     auto fields = rt::make<rt::Array>();
     for (;;) {
         EnumRef tk = token();
@@ -171,10 +182,10 @@ ExprRef Parser::parseObject(int32_t p1) {
         if (!isTok(tk, Token::TComma)) unexpected(tk);
         if (resumeErrors && isTok(tk, Token::TEof)) break;
     }
-    return parseExprNext(mk(def(ExprDef::EObject, {V(fields)}), p1));
+    return parseExprNextIn(mk(def(ExprDef::EObject, {V(fields)}), p1), operand);
 }
 
-ExprRef Parser::parseArrayLiteral(int32_t p1) {
+ExprRef Parser::parseArrayLiteral(int32_t p1, bool operand) {
     auto items = rt::make<rt::Array>();
     EnumRef tk = token();
     while (!isTok(tk, Token::TBkClose) && !(resumeErrors && isTok(tk, Token::TEof))) {
@@ -190,10 +201,10 @@ ExprRef Parser::parseArrayLiteral(int32_t p1) {
             ExprRef decl = mk(def(ExprDef::EVar, {V(tmp), V(), V(mk(def(ExprDef::EArrayDecl, {V(rt::make<rt::Array>())}), p1)), V()}), p1);
             auto block = rt::make<rt::Array>(std::vector<V>{
                 V(decl), V(mapCompr(tmp, ExprRef(items->items[0].as<Expr>()))), V(mk(def(ExprDef::EIdent, {V(tmp)}), p1))});
-            return parseExprNext(mk(def(ExprDef::EBlock, {V(block)}), p1));
+            return parseExprNextIn(mk(def(ExprDef::EBlock, {V(block)}), p1), operand);
         }
     }
-    return parseExprNext(mk(def(ExprDef::EArrayDecl, {V(items)}), p1));
+    return parseExprNextIn(mk(def(ExprDef::EArrayDecl, {V(items)}), p1), operand);
 }
 
 ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
@@ -228,7 +239,10 @@ ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
     return mk(rebuilt, e->pmin, e->pmax);
 }
 
-ExprRef Parser::parseExprNext(ExprRef e1) {
+ExprRef Parser::parseExprNext(ExprRef e1) { return parseExprNextIn(std::move(e1), false); }
+
+ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
+    if (operand) operandStopped_ = false;
     // Every continuation nests the tree one level deeper, so it counts like a nested expression.
     struct Steps {
         Parser& p;
@@ -269,6 +283,12 @@ ExprRef Parser::parseExprNext(ExprRef e1) {
                     e1 = mk(def(ExprDef::EUnop, {V(op), V(false), V(e1)}), pmin(e1.get()));
                     continue;
                 }
+                if (operand) {
+                    operandStopped_ = true;
+                    push(tk);
+                    return e1;
+                }
+                if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), op);
                 return makeBinop(op, e1, parseExpr());
             }
             case Token::TDot:
@@ -289,6 +309,11 @@ ExprRef Parser::parseExprNext(ExprRef e1) {
                 continue;
             }
             case Token::TQuestion: {
+                if (operand) {
+                    operandStopped_ = true;
+                    push(tk);
+                    return e1;
+                }
                 ExprRef e2 = parseExpr();
                 ensure(Token::shared(Token::TDoubleDot));
                 ExprRef e3 = parseExpr();
@@ -299,16 +324,96 @@ ExprRef Parser::parseExprNext(ExprRef e1) {
     }
 }
 
+ExprRef Parser::parseChain(ExprRef first, std::string op) {
+    // Each operand nests a level deeper, as the parse of the rest on its right would; the depth and
+    // the prefixes read are given back however the chain ends.
+    struct Scope {
+        Parser& p;
+        int depth;
+        size_t prefixes;
+        ~Scope() {
+            p.depth_ = depth;
+            p.chainPrefixes_.resize(prefixes);
+            p.operandStopped_ = false;
+        }
+    } scope{*this, depth_, chainPrefixes_.size()};
+    struct Operand {
+        ExprRef e;
+        size_t prefixesFrom, prefixesTo;
+    };
+    std::vector<Operand> operands;
+    std::vector<std::string> ops;
+    operands.push_back({std::move(first), scope.prefixes, scope.prefixes});
+    ops.push_back(std::move(op));
+    ExprRef thenExpr, elseExpr;
+    for (;;) {
+        if (depth_ >= kMaxDepth) tooDeep();
+        ++depth_;
+        const size_t from = chainPrefixes_.size();
+        operandStopped_ = false;
+        ExprRef e = parseExprIn(true);
+        operands.push_back({std::move(e), from, chainPrefixes_.size()});
+        if (!operandStopped_) break;
+        EnumRef tk = token();
+        if (isTok(tk, Token::TQuestion)) {
+            thenExpr = parseExpr();
+            ensure(Token::shared(Token::TDoubleDot));
+            elseExpr = parseExpr();
+            break;
+        }
+        ops.emplace_back(tokText(tk));
+    }
+    // The tree, made as the chain's text ends: the prefixes applied to their operands, a negated
+    // constant folded only where nothing follows it.
+    std::vector<ExprRef> xs;
+    xs.reserve(operands.size());
+    for (size_t k = 0; k < operands.size(); ++k) {
+        const bool last = k + 1 == operands.size() && !elseExpr;
+        ExprRef e = std::move(operands[k].e);
+        for (size_t j = operands[k].prefixesTo; j-- > operands[k].prefixesFrom;) {
+            const ChainPrefix& prefix = chainPrefixes_[j];
+            e = last ? prefixed(prefix.op, prefix.start, std::move(e)) : makeUnop(prefix.op, std::move(e));
+        }
+        xs.push_back(std::move(e));
+    }
+    // Operators in turn over the operands [from, to): each goes below the next when goesBelow says so.
+    const auto tree = [&](size_t from, size_t to) {
+        std::vector<ExprRef> values{xs[from]};
+        std::vector<size_t> open;
+        const auto close = [&] {
+            ExprRef right = std::move(values.back());
+            values.pop_back();
+            ExprRef left = std::move(values.back());
+            values.back() = mk(def(ExprDef::EBinop, {V(ops[open.back()]), V(left), V(right)}), pmin(left.get()), pmax(right.get()));
+            open.pop_back();
+        };
+        for (size_t k = from; k + 1 < to; ++k) {
+            while (!open.empty() && goesBelow(ops[open.back()], ops[k])) close();
+            open.push_back(k);
+            values.push_back(xs[k + 1]);
+        }
+        while (!open.empty()) close();
+        return values.front();
+    };
+    if (!elseExpr) return tree(0, xs.size());
+    // A ternary's condition is what follows the last right-associative operator before it, the
+    // ternary that operator's right operand.
+    size_t condFrom = ops.size();
+    while (condFrom > 0 && !rightAssoc(ops[condFrom - 1])) --condFrom;
+    ExprRef cond = tree(condFrom, xs.size());
+    xs.resize(condFrom + 1);
+    xs[condFrom] = mk(def(ExprDef::ETernary, {V(cond), V(thenExpr), V(elseExpr)}), pmin(cond.get()), pmax(elseExpr.get()));
+    return tree(0, xs.size());
+}
+
 ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {
     if (!e && resumeErrors) return mk(def(ExprDef::EBinop, {V(op), V(e1), V()}), pmin(e1.get()), pmax(e1.get()));
     Nest nest(*this);
     switch (kindOf(e.get())) {
         case ExprDef::EBinop: {
             const rt::EnumValue& d = *e->e;
-            const std::string op2 = argOf(d, 0).toString();
-            const int32_t p = priority(op), p2 = priority(op2);
-            const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
-            if (!rightAssoc(op) && tighterOrEqual) {
+            if (goesBelow(op, argOf(d, 0).toString())) {
+                const std::string op2 = argOf(d, 0).toString();
                 Expr* e3 = argExpr(d, 2);
                 return mk(def(ExprDef::EBinop, {V(op2), V(makeBinop(op, e1, ExprRef(argExpr(d, 1)))), V(e3)}), pmin(e1.get()), pmax(e3));
             }
