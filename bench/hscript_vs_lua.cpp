@@ -7,8 +7,9 @@
 // added after the record was made, an array's records read in a loop, a map's keys walked and read
 // at), and shapes written apart from those (a function called per pass updating an outer record, a
 // closure updating a captured local, fields copied between records, a field set from another plus
-// a constant, a map read and written at constant keys). Each program is parsed (or loaded) once and run once per iteration; both must give the same
-// result. The engine links LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is
+// a constant, a map read and written at constant keys). The timed benchmarks parse (or load) each
+// program once and run it once per iteration; the counted ones read, compile, run and free it as a
+// mod's script is (see countedRuns). Both must give the same result. The engine links LuaJIT, whose symbols carry the same names as Lua 5.4's, so Lua 5.4 is
 // opened on its own (dlopen with deep binding) and called through the functions it exports, never
 // through names the linker could bind to LuaJIT. The HScript benchmarks report, besides their own time:
 //   lua_ms      the best time of one Lua run, run between the timed HScript runs
@@ -382,6 +383,8 @@ public:
     double (*tonumberx)(State*, int, int*) = nullptr;
     const char* (*tolstring)(State*, int, std::size_t*) = nullptr;
     void (*settop)(State*, int) = nullptr;
+    int (*gc)(State*, int, ...) = nullptr;
+    static constexpr int kCollect = 2;  // LUA_GCCOLLECT
 
 private:
     Lua54() {
@@ -406,6 +409,7 @@ private:
         bind(tonumberx, "lua_tonumberx");
         bind(tolstring, "lua_tolstring");
         bind(settop, "lua_settop");
+        bind(gc, "lua_gc");
         if (!complete) error_ = "liblua5.4.so.0 lacks a function of the Lua 5.4 API";
     }
 
@@ -431,6 +435,23 @@ public:
     const std::string& error() const { return error_; }
     double run() {
         lua_.pushvalue(L_, -1);
+        return called();
+    }
+    // The program loaded again from its text, run, and collected with all it left.
+    double loadAndRun(const char* text) {
+        if (lua_.loadstring(L_, text) != 0) {
+            error_ = lua_.tolstring(L_, -1, nullptr);
+            lua_.settop(L_, -2);
+            return NAN;
+        }
+        const double v = called();
+        lua_.gc(L_, Lua54::kCollect, 0);
+        return v;
+    }
+
+private:
+    // The chunk on top of the stack called, its number taken.
+    double called() {
         if (lua_.pcallk(L_, 0, 1, 0, 0, nullptr) != 0) {
             error_ = lua_.tolstring(L_, -1, nullptr);
             lua_.settop(L_, -2);
@@ -441,7 +462,6 @@ public:
         return v;
     }
 
-private:
     const Lua54& lua_;
     Lua54::State* L_ = nullptr;
     std::string error_;
@@ -455,10 +475,20 @@ rt::Ref<Interp> interpreter() {
     return in;
 }
 
-ExprRef parsed(const char* text) {
+rt::Ref<Parser> parser() {
     auto p = rt::make<Parser>();
     p->allowTypes = p->allowMetadata = p->allowJSON = true;
-    return p->parseString(text);
+    return p;
+}
+
+ExprRef parsed(const char* text) { return parser()->parseString(text); }
+
+// The program read from its text by the script's parser, run (compiled as it first runs) and
+// freed, as a mod's script is loaded, run and let go of.
+rt::Value loadAndRun(Parser& parser, Interp& in, const char* text) {
+    parser.line = 1;
+    const ExprRef tree = parser.parseString(text);
+    return in.execute(tree.get());
 }
 
 // Best time of one Lua run, over a few runs (at least 5, at least ~200 ms in all).
@@ -514,35 +544,57 @@ void HScript(benchmark::State& state, const Program* p) {
     state.counters["ratio"] = best / luaMs;
 }
 
-// One run of each side counted under callgrind (hscript_vs_lua_count.sh runs it there, with
-// collection off until a run begins): each run is one dump of its own, labelled "lua <name>" or
-// "hscript <name>", after a first run of each side that makes what later runs reuse. Outside
-// callgrind the requests do nothing.
+// One load and run of each side counted under callgrind (hscript_vs_lua_count.sh runs it there,
+// with collection off until a run begins): the text read and compiled, run, and all it made freed
+// (Lua's chunk and garbage collected at once; HScript's tree and its compiled forms freed as the
+// last reference goes). Each run is one dump of its own, labelled "<side> <label>", after a first
+// run of each side that makes what later runs reuse. Outside callgrind the requests do nothing.
+// True when both gave `expected`, else false with an explanation in `problem`.
+bool countedRuns(LuaProgram& lua, const char* luaText, Parser& parser, Interp& in, const char* hscriptText, const std::string& label,
+                 double expected, std::string& problem) {
+    lua.loadAndRun(luaText);
+    loadAndRun(parser, in, hscriptText);
+    const std::string luaLabel = "lua " + label, hscriptLabel = "hscript " + label;
+    CALLGRIND_TOGGLE_COLLECT;
+    const double l = lua.loadAndRun(luaText);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(luaLabel.c_str());
+    CALLGRIND_TOGGLE_COLLECT;
+    const double h = loadAndRun(parser, in, hscriptText).toFloat();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(hscriptLabel.c_str());
+    if (l == expected && h == expected) return true;
+    problem = label + ": Lua gave " + std::to_string(l) + ", HScript " + std::to_string(h) + ", not " + std::to_string(expected) + " " +
+              lua.error();
+    return false;
+}
+
 void Instructions(benchmark::State& state, const Program* p) {
     LuaProgram lua(p->lua);
     if (!lua.error().empty()) return state.SkipWithError(lua.error().c_str());
-    const ExprRef tree = parsed(p->hscript);
+    const rt::Ref<Parser> reader = parser();
     const rt::Ref<Interp> in = interpreter();
     rt::ScriptBudget::seconds = 1e9;
-    const std::string luaLabel = std::string("lua ") + p->name, hscriptLabel = std::string("hscript ") + p->name;
-    for (auto _ : state) {
-        lua.run();
-        in->execute(tree.get());
-        CALLGRIND_TOGGLE_COLLECT;
-        const double l = lua.run();
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS_AT(luaLabel.c_str());
-        CALLGRIND_TOGGLE_COLLECT;
-        const rt::Value h = in->execute(tree.get());
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS_AT(hscriptLabel.c_str());
-        if (l != p->expected) return state.SkipWithError(("Lua gave " + std::to_string(l)).c_str());
-        if (h.toFloat() != p->expected) return state.SkipWithError(("HScript gave " + h.toString()).c_str());
-    }
+    std::string problem;
+    for (auto _ : state)
+        if (!countedRuns(lua, p->lua, *reader, *in, p->hscript, p->name, p->expected, problem)) return state.SkipWithError(problem.c_str());
 }
 
-// The programs of mod shapes written apart from the benchmark (tests/hscript/ModShapes.h), by seed.
+// The programs of mod shapes written apart from the benchmark (tests/hscript/ModShapes.h), by seed:
+// sixty of the first grammar, sixty of the broad one, and sixty more of the broad one from seeds
+// kept apart, on which no change was measured before it was made.
 constexpr uint32_t kShapeSeeds = 60;
+struct ShapesFamily {
+    const char* name;
+    std::string label;
+    hscript_test::Grammar grammar;
+    uint32_t firstSeed;
+};
+const ShapesFamily kShapeFamilies[] = {
+    {"ModShapes", "shapes-", hscript_test::Grammar::Mod, 1},
+    {"BroadShapes", "broad-", hscript_test::Grammar::Broad, 1},
+    {"KeptApartShapes", "apart-", hscript_test::Grammar::Broad, 1001},
+};
 
 // An interpreter that is not a plain one, which the tree walk runs: the reference the register
 // machine's results are compared with.
@@ -551,8 +603,8 @@ class TreeWalk final : public Interp {};
 // The number a program of mod shapes gives on the tree walk, on the register machine and in Lua,
 // which must be one; else an explanation in `problem`.
 struct ShapesRun {
-    explicit ShapesRun(uint32_t seed)
-        : program(hscript_test::modShapesProgram(seed)), lua(program.lua.c_str()), tree(parsed(program.hscript.c_str())),
+    explicit ShapesRun(uint32_t seed, hscript_test::Grammar grammar = hscript_test::Grammar::Mod)
+        : program(hscript_test::modShapesProgram(seed, grammar)), lua(program.lua.c_str()), tree(parsed(program.hscript.c_str())),
           in(interpreter()) {
         rt::ScriptBudget::seconds = 1e9;
         if (!lua.error().empty()) {
@@ -577,22 +629,17 @@ struct ShapesRun {
     std::string problem;
 };
 
-// The instructions of one run of a program of mod shapes on each side, as Instructions counts them.
-void InstructionsOfShapes(benchmark::State& state, uint32_t seed) {
-    ShapesRun run(seed);
+// The instructions of one load and run of a program of mod shapes on each side, as Instructions
+// counts them.
+void InstructionsOfShapes(benchmark::State& state, const ShapesFamily* family, uint32_t seed) {
+    ShapesRun run(seed, family->grammar);
     if (!run.problem.empty()) return state.SkipWithError(run.problem.c_str());
-    const std::string luaLabel = "lua shapes-" + std::to_string(seed), hscriptLabel = "hscript shapes-" + std::to_string(seed);
-    for (auto _ : state) {
-        CALLGRIND_TOGGLE_COLLECT;
-        const double l = run.lua.run();
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS_AT(luaLabel.c_str());
-        CALLGRIND_TOGGLE_COLLECT;
-        const rt::Value h = run.in->execute(run.tree.get());
-        CALLGRIND_TOGGLE_COLLECT;
-        CALLGRIND_DUMP_STATS_AT(hscriptLabel.c_str());
-        if (l != run.expected || h.toFloat() != run.expected) return state.SkipWithError("the results changed between runs");
-    }
+    const rt::Ref<Parser> reader = parser();
+    std::string problem;
+    for (auto _ : state)
+        if (!countedRuns(run.lua, run.program.lua.c_str(), *reader, *run.in, run.program.hscript.c_str(), family->label + std::to_string(seed),
+                         run.expected, problem))
+            return state.SkipWithError(problem.c_str());
 }
 
 // All the programs of mod shapes, timed on each side: the sum of each side's best runs.
@@ -636,10 +683,12 @@ void ModShapes(benchmark::State& state) {
             ->Iterations(1);
     }
     benchmark::RegisterBenchmark("HScript/ModShapes", ModShapes)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    for (uint32_t seed = 1; seed <= kShapeSeeds; ++seed)
-        benchmark::RegisterBenchmark(("Instructions/ModShapes" + std::to_string(seed)).c_str(), InstructionsOfShapes, seed)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+    for (const ShapesFamily& family : kShapeFamilies)
+        for (uint32_t seed = family.firstSeed; seed < family.firstSeed + kShapeSeeds; ++seed)
+            benchmark::RegisterBenchmark((std::string("Instructions/") + family.name + std::to_string(seed)).c_str(), InstructionsOfShapes,
+                                         &family, seed)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     benchmark::RegisterBenchmark("Instructions/(empty)", Instructions, &kEmpty)->Iterations(1);
     return true;
 }();

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Counts the instructions of one run of each program of bench_hscript_vs_lua on each side under
-# callgrind, the empty program's subtracted, and prints them with their ratio, HScript / Lua; of
-# the programs of mod shapes (ModShapes1 to ModShapes60), also the median, ninth tenth and worst.
+# Counts the instructions of one load and run of each program of bench_hscript_vs_lua on each side
+# under callgrind, the empty program's subtracted, and prints them with their ratio, HScript / Lua;
+# of each family of programs of mod shapes (ModShapes, BroadShapes, KeptApartShapes: labelled
+# shapes-, broad-, apart-), also the median, ninth tenth and worst.
 #   bench/hscript_vs_lua_count.sh [build dir] [benchmark filter regex, matched after "Instructions/"]
 # valgrind 3.19 cannot read the build's split debug information, so a copy without it is run.
 set -eu
@@ -27,17 +28,23 @@ done | awk '
             l = count["lua", p] - count["lua", "(empty)"]
             h = count["hscript", p] - count["hscript", "(empty)"]
             printf "%-20s %14.0f %14.0f %7.2f\n", p, l, h, h / l
-            if (p ~ /^shapes-/) {
+            if (match(p, /^[a-z]+-/)) {
+                g = substr(p, 1, RLENGTH - 1)
+                if (!(g in size)) groups[++ngroups] = g
                 r = h / l
-                shapes[++k] = r
-                within15 += r <= 1.5
-                within2 += r <= 2
+                ratios[g, ++size[g]] = r
+                within15[g] += r <= 1.5
+                within2[g] += r <= 2
             }
         }
-        if (k == 0) exit
-        # The programs of mod shapes together: their ratios sorted, the median and the ninth tenth.
-        for (i = 2; i <= k; ++i)
-            for (j = i; j > 1 && shapes[j - 1] > shapes[j]; --j) { t = shapes[j]; shapes[j] = shapes[j - 1]; shapes[j - 1] = t }
-        printf "mod shapes: %d programs, median %.2f, nine in ten under %.2f, worst %.2f; %d within 1.5, %d within 2\n", \
-            k, shapes[int((k + 1) / 2)], shapes[int(k * 0.9 + 0.999)], shapes[k], within15, within2
+        # Each family of programs of mod shapes together: their ratios sorted, the median and the ninth tenth.
+        for (x = 1; x <= ngroups; ++x) {
+            g = groups[x]
+            k = size[g]
+            for (i = 1; i <= k; ++i) shapes[i] = ratios[g, i]
+            for (i = 2; i <= k; ++i)
+                for (j = i; j > 1 && shapes[j - 1] > shapes[j]; --j) { t = shapes[j]; shapes[j] = shapes[j - 1]; shapes[j - 1] = t }
+            printf "%s: %d programs, median %.2f, nine in ten under %.2f, worst %.2f; %d within 1.5, %d within 2\n", \
+                g, k, shapes[int((k + 1) / 2)], shapes[int(k * 0.9 + 0.999)], shapes[k], within15[g], within2[g]
+        }
     }'

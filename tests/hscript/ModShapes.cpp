@@ -67,11 +67,11 @@ constexpr double kBitLimit = 1e6;   // what a bitwise operand may reach
 
 class Writer {
 public:
-    explicit Writer(uint32_t seed) : rng_(seed) {}
+    Writer(uint32_t seed, Grammar grammar) : rng_(seed), broad_(grammar == Grammar::Broad) {}
 
     ModProgram program() {
         const bool inFunction = chance(50);
-        const int passes = 400 + static_cast<int>(pick(8)) * 200;
+        int passes = 400 + static_cast<int>(pick(8)) * 200;
         Code top;
         top.hx = "var s = 0; var f = 0.0; var n = 0; var p = {x: 0.0, y: 0.0, vx: 1.5, vy: 0.25, hits: 0}; "
                  "var a = [3, 1, 4, 1, 5, 9, 2, 6]; var m = ['hits' => 0, 'miss' => 0, 'combo' => 0]; "
@@ -80,9 +80,19 @@ public:
                   "local a = {3, 1, 4, 1, 5, 9, 2, 6}\nlocal m = {hits = 0, miss = 0, combo = 0}\n"
                   "local names = {'Hey!', 'Play Animation', 'Camera Zoom', 'Set Speed', 'Flash'}\n";
         top.add(helpers());
+        if (broad_) {
+            top.add(broadHelpers());
+            // A script of few passes, whose load counts for most of its cost.
+            if (chance(30)) passes = 50 + static_cast<int>(pick(4)) * 50;
+        }
         scopes_.assign(1, {});
         Code body = statements(2, 3 + pick(5));
         if (inFunction) {
+            if (broad_ && chance(30)) {
+                const std::string k = std::to_string(small(5, 17));
+                body.hx = "if (i % " + k + " == 0) return; " + body.hx;
+                body.lua = "if i % " + k + " == 0 then return end\n" + body.lua;
+            }
             top.hx += "function onUpdate(i, elapsed) { " + body.hx + "} for (frame in 0..." + std::to_string(passes) +
                       ") onUpdate(frame, 0.016); ";
             top.lua += "local function onUpdate(i, elapsed)\n" + body.lua + "end\nfor frame = 0, " +
@@ -91,8 +101,14 @@ public:
             top.hx += "var elapsed = 0.016; for (i in 0..." + std::to_string(passes) + ") { " + body.hx + "} ";
             top.lua += "local elapsed = 0.016\nfor i = 0, " + std::to_string(passes - 1) + " do\n" + body.lua + "end\n";
         }
-        top.hx += "s + f + n + p.x + p.y + p.hits + m['hits'] + m['miss'] + m['combo'] + a[0] + a[7] + a.length;";
-        top.lua += "return s + f + n + p.x + p.y + p.hits + m['hits'] + m['miss'] + m['combo'] + a[1] + a[8] + #a\n";
+        top.hx += "s + f + n + p.x + p.y + p.hits + m['hits'] + m['miss'] + m['combo'] + a[0] + a[7] + a.length";
+        top.lua += "return s + f + n + p.x + p.y + p.hits + m['hits'] + m['miss'] + m['combo'] + a[1] + a[8] + #a";
+        if (broad_) {
+            top.hx += " + q.pos.x + q.pos.y + objs[0].t + objs[2].t + total + counts['Hey!'] + counts['Flash'] + counts['Set Speed']";
+            top.lua += " + q.pos.x + q.pos.y + objs[1].t + objs[3].t + total + counts['Hey!'] + counts['Flash'] + counts['Set Speed']";
+        }
+        top.hx += ";";
+        top.lua += "\n";
         return {top.hx, top.lua};
     }
 
@@ -123,6 +139,56 @@ private:
         return c;
     }
 
+    // What the broad grammar's code works on besides: a record of a record, an array of records, a
+    // map of counts by event name, a closure adding to a local of the top level, a function that
+    // throws past a bound, an iterator of the script's own, a function calling the one it is
+    // handed, a dispatcher of a long `else if` chain and a label made of a long concatenation.
+    Code broadHelpers() {
+        Code c;
+        c.hx += "var q = {pos: {x: 0.0, y: 0.0}, speed: 2}; var objs = [{t: 0}, {t: 1}, {t: 2}]; "
+                "var counts = ['Hey!' => 0, 'Play Animation' => 0, 'Camera Zoom' => 0, 'Set Speed' => 0, 'Flash' => 0]; var total = 0; ";
+        c.lua += "local q = {pos = {x = 0.0, y = 0.0}, speed = 2}\nlocal objs = {{t = 0}, {t = 1}, {t = 2}}\n"
+                 "local counts = {['Hey!'] = 0, ['Play Animation'] = 0, ['Camera Zoom'] = 0, ['Set Speed'] = 0, ['Flash'] = 0}\n"
+                 "local total = 0\n";
+        if (chance(50)) {
+            c.hx += "function addHits(v) { total += v; return total % 1000; } ";
+            c.lua += "local function addHits(v) total = total + v return total % 1000 end\n";
+        } else {
+            c.hx += "var addHits = function(v) { total += v; return total % 1000; }; ";
+            c.lua += "local addHits = function(v) total = total + v return total % 1000 end\n";
+        }
+        c.hx += "function check(v) { if (v > 900) throw 'over'; return v; } ";
+        c.lua += "local function check(v) if v > 900 then error('over') end return v end\n";
+        c.hx += "function countdown(k) { var c = k; return {hasNext: function() return c > 0, next: function() return c--}; } ";
+        c.lua += "local function countdown(k) local c = k return function() if c > 0 then local v = c c = c - 1 return v end end end\n";
+        c.hx += "function twice(g, x) return g(g(x)); ";
+        c.lua += "local function twice(g, x) return g(g(x)) end\n";
+        dispatchCases_ = chance(50) ? small(8, 30) : small(100, 200);
+        c.hx += "function dispatch(id) { ";
+        c.lua += "local function dispatch(id) ";
+        for (int k = 0; k < dispatchCases_; ++k) {
+            const std::string v = std::to_string(small(0, 20));
+            c.hx += std::string(k ? "else if" : "if") + " (id == " + std::to_string(k) + ") return " + v + "; ";
+            c.lua += std::string(k ? "elseif" : "if") + " id == " + std::to_string(k) + " then return " + v + "\n";
+        }
+        c.hx += "else return -1; } ";
+        c.lua += "else return -1 end end\n";
+        // Lua parses a concatenation by recursion and stops at about two hundred terms: its side
+        // joins them a hundred at a time, as a Lua programmer would.
+        const int terms = chance(50) ? small(10, 40) : small(150, 199);
+        static const char* const pieces[] = {"'L'", "':'", "' '", "'/'", "a", "b", "'x'"};
+        c.hx += "function label(a, b) return ";
+        c.lua += "local function label(a, b) local t = ";
+        for (int k = 0; k < terms; ++k) {
+            const std::string piece = k == 0 ? "'L'" : pieces[pick(7)];
+            c.hx += (k ? " + " : "") + piece;
+            c.lua += (k == 0 ? "" : k % 100 == 0 ? "\nt = t .. " : " .. ") + piece;
+        }
+        c.hx += "; ";
+        c.lua += "\nreturn t end\n";
+        return c;
+    }
+
     // --- expressions
 
     std::vector<Local*> visible(Type type, bool nonNegative = false, bool writable = false) {
@@ -144,6 +210,7 @@ private:
         return constant(small(0, 9));
     }
     Ex countOnce(int depth, double limit) {
+        if (broad_ && depth > 0 && chance(15)) return broadCount(depth);
         const auto vars = visible(Type::Int, true);
         if (depth <= 0 || chance(30)) {
             switch (pick(5)) {
@@ -200,6 +267,47 @@ private:
             }
         }
     }
+    // The broad grammar's counts: a ternary, the dispatcher's answer, the closure's total, a label's
+    // length, a count of the map keyed by names, a function made for the call and handed to another.
+    Ex broadCount(int depth) {
+        switch (pick(6)) {
+            case 0: {
+                Ex c = truth(depth - 1), x = count(depth - 1), y = count(depth - 1);
+                return atom("((" + c.hx + ") ? " + x.hx + " : " + y.hx + ")", "((" + c.lua + ") and " + x.lua + " or " + y.lua + ")",
+                            Type::Int, true, std::max(x.bound, y.bound));
+            }
+            case 1: {
+                Ex k = count(depth - 1, 1e12);
+                const std::string id = wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % " + std::to_string(dispatchCases_ + 2);
+                const std::string lid = wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % " + std::to_string(dispatchCases_ + 2);
+                Ex e = binary(atom("dispatch(" + id + ")", "dispatch(" + lid + ")", Type::Int, false, 20), " + ", " + ", kSum, constant(1));
+                return withBound(e, Type::Int, true, 21);
+            }
+            case 2: {
+                Ex v = count(depth - 1, 1e12);
+                return atom("addHits(" + wrapped(v.hx, v.prec.hx < kRemainder.hx) + " % 10)",
+                            "addHits(" + wrapped(v.lua, v.prec.lua <= kRemainder.lua) + " % 10)", Type::Int, true, 999);
+            }
+            case 3: {
+                Ex x = count(depth - 1), y = count(depth - 1);
+                return atom("label(" + x.hx + ", " + y.hx + ").length", "#label(" + x.lua + ", " + y.lua + ")", Type::Int, true, 700);
+            }
+            case 4: {
+                Ex k = count(depth - 1, 1e12);
+                return atom("counts[names[" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % 5]]",
+                            "counts[names[" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % 5 + 1]]", Type::Int, true, 1e7);
+            }
+            default: {
+                Ex x = count(depth - 1), k = count(0, 50);
+                const bool arrow = chance(50);
+                const std::string g = arrow ? "x -> x + " + wrapped(k.hx, k.prec.hx <= kSum.hx)
+                                            : "function(x) return x + " + wrapped(k.hx, k.prec.hx <= kSum.hx);
+                return atom("twice(" + g + ", " + x.hx + ")",
+                            "twice(function(x) return x + " + wrapped(k.lua, k.prec.lua <= kSum.lua) + " end, " + x.lua + ")", Type::Int,
+                            true, x.bound + 2 * k.bound);
+            }
+        }
+    }
     static Ex withBound(Ex e, Type type, bool nonNegative, double bound) {
         e.type = type;
         e.nonNegative = nonNegative;
@@ -212,7 +320,14 @@ private:
             case 0: return atom("p.hits", "p.hits", Type::Int, true, 1e7);
             case 1: {
                 Ex k = atom("i % 8", "i % 8 + 1", Type::Int, true, 7);
-                if (chance(50)) return atom("a[" + std::to_string(pick(8)) + "]", "a[" + std::to_string(pick(8) + 1) + "]", Type::Int, true, 1e7);
+                if (chance(50)) {
+                    // (The first grammar draws the element of each language apart, and keeps doing so
+                    // for its programs to stay the ones measured before: they agree only where both
+                    // elements hold the same count.)
+                    const size_t luaAt = pick(8);
+                    const size_t at = broad_ ? luaAt : pick(8);
+                    return atom("a[" + std::to_string(at) + "]", "a[" + std::to_string(luaAt + 1) + "]", Type::Int, true, 1e7);
+                }
                 return atom("a[" + k.hx + "]", "a[" + k.lua + "]", Type::Int, true, 1e7);
             }
             default: {
@@ -405,6 +520,7 @@ private:
     }
 
     Code statement(int depth) {
+        if (broad_ && chance(40)) return broadStatement(depth);
         switch (pick(depth > 0 ? 16 : 9)) {
             case 0:
             case 1: {
@@ -519,6 +635,193 @@ private:
         }
     }
 
+    // A statement of the broad grammar (the first eleven kinds hold no statements of their own).
+    Code broadStatement(int depth) {
+        switch (pick(depth > 0 ? 18 : 11)) {
+            case 0: {
+                Ex k = count(1, 1e12);
+                const std::string cases = std::to_string(dispatchCases_ + 2);
+                return {"s += dispatch(" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % " + cases + "); ",
+                        "s = s + dispatch(" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % " + cases + ")\n"};
+            }
+            case 1: {
+                // A try around a call that throws past a bound.
+                Ex v = count(1);
+                const std::string ok = fresh("ok");
+                return {"try { s += check(" + v.hx + "); } catch (e:" + (chance(50) ? "String" : "Dynamic") + ") { m['miss'] += 1; } ",
+                        "local " + ok + " = pcall(function() s = s + check(" + v.lua + ") end)\nif not " + ok +
+                            " then m['miss'] = m['miss'] + 1 end\n"};
+            }
+            case 2: {
+                const std::string k = fresh("k");
+                if (chance(50))
+                    return {"for (" + k + " in m.keys()) s += m[" + k + "] % 7; ", "for " + k + " in pairs(m) do s = s + m[" + k + "] % 7 end\n"};
+                return {"for (" + k + " in counts.keys()) if (counts[" + k + "] > 3) n += 1; ",
+                        "for " + k + " in pairs(counts) do if counts[" + k + "] > 3 then n = n + 1 end end\n"};
+            }
+            case 3: {
+                const std::string v = fresh("v");
+                switch (pick(3)) {
+                    case 0: return {"for (" + v + " in counts) n += " + v + " % 5; ", "for _, " + v + " in pairs(counts) do n = n + " + v + " % 5 end\n"};
+                    case 1:
+                        return {"for (" + v + " in m.iterator()) s += " + v + " & 15; ",
+                                "for _, " + v + " in pairs(m) do s = s + (" + v + " & 15) end\n"};
+                    default:
+                        return {"for (" + v + " in counts.keyValueIterator()) n += " + v + ".key.length + " + v + ".value % 4; ",
+                                "for k, " + v + " in pairs(counts) do n = n + #k + " + v + " % 4 end\n"};
+                }
+            }
+            case 4: {
+                const std::string x = fresh("x");
+                switch (pick(4)) {
+                    case 0: return {"for (" + x + " in a) s += " + x + " % 10; ", "for _, " + x + " in ipairs(a) do s = s + " + x + " % 10 end\n"};
+                    case 1:
+                        return {"for (" + x + " in a.iterator()) s += " + x + " & 3; ",
+                                "for _, " + x + " in ipairs(a) do s = s + (" + x + " & 3) end\n"};
+                    case 2:
+                        return {"for (" + x + " in a.keyValueIterator()) s += " + x + ".key * (" + x + ".value % 3); ",
+                                "for k, " + x + " in ipairs(a) do s = s + (k - 1) * (" + x + " % 3) end\n"};
+                    default: {
+                        Ex k = count(1);
+                        return {"for (" + x + " in objs) " + x + ".t = (" + x + ".t + " + k.hx + ") % 1000; ",
+                                "for _, " + x + " in ipairs(objs) do " + x + ".t = (" + x + ".t + " + k.lua + ") % 1000 end\n"};
+                    }
+                }
+            }
+            case 5: {
+                Ex k = count(1, 1e12);
+                const std::string x = fresh("x");
+                return {"for (" + x + " in countdown(" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % 4 + 1)) s += " + x + " * 2; ",
+                        "for " + x + " in countdown(" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % 4 + 1) do s = s + " + x +
+                            " * 2 end\n"};
+            }
+            case 6: {
+                Ex k = count(1, 1e12);
+                const std::string e = fresh("e");
+                declare(e, atom(e, e, Type::Text, true, 0), true);
+                Code c{"var " + e + " = names[" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % 5]; ",
+                       "local " + e + " = names[" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % 5 + 1]\n"};
+                if (chance(50)) c.add({"counts[" + e + "] = counts[" + e + "] + 1; ", "counts[" + e + "] = counts[" + e + "] + 1\n"});
+                else c.add({"counts[" + e + "] += 2; ", "counts[" + e + "] = counts[" + e + "] + 2\n"});
+                return c;
+            }
+            case 7: {
+                // A closure made on the pass over what the pass sees, a local function, the closure of
+                // the top level.
+                Ex k = count(1);
+                const std::string g = fresh("h");
+                const std::string khx = wrapped(k.hx, k.prec.hx <= kSum.hx), klua = wrapped(k.lua, k.prec.lua <= kSum.lua);
+                switch (pick(3)) {
+                    case 0:
+                        return {"var " + g + " = " + (chance(50) ? "x -> x * 3 + " : "(x) -> x * 3 + ") + khx + "; s += " + g + "(i % 9); ",
+                                "local " + g + " = function(x) return x * 3 + " + klua + " end\ns = s + " + g + "(i % 9)\n"};
+                    case 1:
+                        return {"function " + g + "(x) { return x + " + khx + "; } s += " + g + "(i % 5) % 100; ",
+                                "local function " + g + "(x) return x + " + klua + " end\ns = s + " + g + "(i % 5) % 100\n"};
+                    default:
+                        return {"s += addHits(" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % 10); ",
+                                "s = s + addHits(" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % 10)\n"};
+                }
+            }
+            case 8: {
+                // A text of many parts.
+                const std::string t = fresh("t");
+                const auto counts = visible(Type::Int, true);
+                Code c{"var " + t + " = 'a'", "local " + t + " = 'a'"};
+                for (int k = small(5, 40); k > 0; --k) {
+                    std::string hx, lua;
+                    switch (pick(4)) {
+                        case 0: hx = lua = "i"; break;
+                        case 1: hx = lua = counts.empty() ? std::string("'-'") : counts[pick(counts.size())]->name; break;
+                        case 2: hx = "names[i % 5]", lua = "names[i % 5 + 1]"; break;
+                        default: hx = lua = chance(50) ? "', '" : "'='";
+                    }
+                    c.add({" + " + hx, " .. " + lua});
+                }
+                declare(t, atom(t, t, Type::Text, true, 0));
+                c.add({"; n += " + t + ".length; ", "\nn = n + #" + t + "\n"});
+                return c;
+            }
+            case 9:
+                switch (pick(3)) {
+                    case 0: return {"q.pos.x += q.speed; q.pos.y = q.pos.y + elapsed; ", "q.pos.x = q.pos.x + q.speed\nq.pos.y = q.pos.y + elapsed\n"};
+                    case 1: return {"f *= 0.5; f -= elapsed; ", "f = f * 0.5\nf = f - elapsed\n"};
+                    default: {
+                        Ex k = count(1);
+                        return {"q.speed = (q.speed + " + k.hx + ") % 5; ", "q.speed = (q.speed + " + k.lua + ") % 5\n"};
+                    }
+                }
+            case 10: {
+                // A list built on the pass.
+                Ex k = count(1);
+                const std::string l = fresh("l"), j = fresh("j"), passes = std::to_string(small(2, 4));
+                const std::string khx = wrapped(k.hx, k.prec.hx <= kSum.hx), klua = wrapped(k.lua, k.prec.lua <= kSum.lua);
+                return {"var " + l + " = []; for (" + j + " in 0..." + passes + ") " + l + ".push(" + j + " + " + khx + "); s += " + l +
+                            "[1] + " + l + ".length; ",
+                        "local " + l + " = {}\nfor " + j + " = 0, " + passes + " - 1 do " + l + "[#" + l + " + 1] = " + j + " + " + klua +
+                            " end\ns = s + " + l + "[2] + #" + l + "\n"};
+            }
+            case 11:
+            case 12: {
+                // A try that seldom throws.
+                Code body = block(depth - 1, 1 + pick(2));
+                const std::string ok = fresh("ok");
+                return {"try { " + body.hx + "} catch (e:Dynamic) { n += 1; } ",
+                        "local " + ok + " = pcall(function()\n" + body.lua + "end)\nif not " + ok + " then n = n + 1 end\n"};
+            }
+            case 13:
+            case 14: return elseIfChain(depth);
+            case 15: {
+                const std::string w = fresh("w");
+                const std::string bound = std::to_string(small(1, 5));
+                scopes_.emplace_back();
+                declare(w, atom(w, w, Type::Int, true, 6), true);
+                const Code body = statements(depth - 1, 1 + pick(2));
+                scopes_.pop_back();
+                return {"var " + w + " = 0; while (true) { " + w + "++; if (" + w + " > " + bound + ") break; " + body.hx + "} ",
+                        "local " + w + " = 0\nwhile true do\n" + w + " = " + w + " + 1\nif " + w + " > " + bound + " then break end\n" +
+                            body.lua + "end\n"};
+            }
+            case 16: {
+                Ex c = truth(1), x = count(1), y = count(1);
+                return {"s += ((" + c.hx + ") ? " + x.hx + " : " + y.hx + "); ", "s = s + ((" + c.lua + ") and " + x.lua + " or " + y.lua + ")\n"};
+            }
+            default:
+                if (chance(50))
+                    return {"if (m.exists('combo')) m['combo'] = (m['combo'] + 1) % 1000; ",
+                            "if m['combo'] ~= nil then m['combo'] = (m['combo'] + 1) % 1000 end\n"};
+                return {"n += m.get('hits') % 3; ", "n = n + m['hits'] % 3\n"};
+        }
+    }
+    // A chain of `else if` on a count or a name.
+    Code elseIfChain(int depth) {
+        static const char* const names[] = {"Hey!", "Play Animation", "Camera Zoom", "Set Speed", "Flash"};
+        Ex k = count(1, 1e12);
+        const bool onName = chance(30);
+        const int arms = onName ? small(2, 5) : small(3, 12);
+        const std::string c = fresh("c");
+        Code chain;
+        if (onName) {
+            chain = {"var " + c + " = names[" + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % 5]; ",
+                     "local " + c + " = names[" + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % 5 + 1]\n"};
+            declare(c, atom(c, c, Type::Text, true, 0), true);
+        } else {
+            const std::string mod = std::to_string(arms + 1);
+            chain = {"var " + c + " = " + wrapped(k.hx, k.prec.hx < kRemainder.hx) + " % " + mod + "; ",
+                     "local " + c + " = " + wrapped(k.lua, k.prec.lua <= kRemainder.lua) + " % " + mod + "\n"};
+            declare(c, atom(c, c, Type::Int, true, arms), true);
+        }
+        for (int v = 0; v < arms; ++v) {
+            const std::string test = onName ? " == '" + std::string(names[v]) + "'" : " == " + std::to_string(v);
+            Code body = block(depth - 1, 1);
+            chain.add({std::string(v ? "else if (" : "if (") + c + test + ") { " + body.hx + "} ",
+                       std::string(v ? "elseif " : "if ") + c + test + " then\n" + body.lua});
+        }
+        Code otherwise = block(depth - 1, 1);
+        chain.add({"else { " + otherwise.hx + "} ", "else\n" + otherwise.lua + "end\n"});
+        return chain;
+    }
+
     Code switchOnCount(int depth) {
         const int k = small(3, 6);
         Ex subject = count(1, 1e12);
@@ -617,12 +920,14 @@ private:
     }
 
     std::mt19937 rng_;
+    const bool broad_;
     int names_ = 0;
+    int dispatchCases_ = 0;  // the dispatcher's arms
     std::vector<std::vector<Local>> scopes_;
 };
 
 }  // namespace
 
-ModProgram modShapesProgram(uint32_t seed) { return Writer(seed).program(); }
+ModProgram modShapesProgram(uint32_t seed, Grammar grammar) { return Writer(seed, grammar).program(); }
 
 }  // namespace hscript_test

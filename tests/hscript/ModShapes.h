@@ -13,6 +13,11 @@
 // and failures thrown and caught. It gives a sum of what it computed. Values stay where both
 // languages agree: Ints never leave 32 bits where an operator would read them as Ints, `%` and the
 // bitwise operators read only numbers that are not negative, texts are built from whole numbers.
+//
+// The broad grammar adds the shapes the first one leaves out: tries that seldom throw, closures
+// made and called on every pass and handed to functions, loops over maps' keys, values and pairs,
+// over arrays and over iterators of the script's own, maps keyed by texts, long `else if` chains and
+// long concatenations, ternaries, nested records, lists built on a pass and loops left by a break.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +28,9 @@ struct ModProgram {
     std::string lua;
 };
 
-// The `n`th program (from 1) of the seed's draws.
-ModProgram modShapesProgram(uint32_t seed);
+enum class Grammar { Mod, Broad };
+
+// The program of the seed's draws from the grammar.
+ModProgram modShapesProgram(uint32_t seed, Grammar grammar = Grammar::Mod);
 
 }  // namespace hscript_test

@@ -8,10 +8,10 @@
 namespace hscript_test {
 namespace {
 
-class ModShapesPrograms : public testing::TestWithParam<uint32_t> {};
+class ModShapesPrograms : public testing::TestWithParam<std::tuple<Grammar, uint32_t>> {};
 
 TEST_P(ModShapesPrograms, LeaveWhatTheTreeWalkLeaves) {
-    const ModProgram program = modShapesProgram(GetParam());
+    const ModProgram program = modShapesProgram(std::get<1>(GetParam()), std::get<0>(GetParam()));
     auto machine = rt::make<Interp>();
     auto walk = rt::make<TreeWalkOnly>();
     for (Interp* in : {static_cast<Interp*>(machine.get()), static_cast<Interp*>(walk.get())}) {
@@ -23,7 +23,7 @@ TEST_P(ModShapesPrograms, LeaveWhatTheTreeWalkLeaves) {
     EXPECT_TRUE(got.starts_with("Int:") || got.starts_with("Float:")) << got << "\n" << program.hscript;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ModShapesPrograms, testing::Range(1u, 61u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ModShapesPrograms, testing::Combine(testing::Values(Grammar::Mod, Grammar::Broad), testing::Range(1u, 61u)));
 
 }  // namespace
 }  // namespace hscript_test
