@@ -57,11 +57,23 @@ const std::string* emptyText() {
     return e;
 }
 
+// The texts a thread interned last, by their hash, in front of the shared table and its lock: the
+// same few names are made again and again (by the script compiler, by lookups of members by
+// name). Interned texts live for the life of the program, so a cached one stays valid.
+const std::string* interned(std::string_view text) {
+    static constexpr size_t kCached = 1024;
+    static constinit thread_local const std::string* cache[kCached] = {};
+    const std::string*& slot = cache[std::hash<std::string_view>()(text) % kCached];
+    if (slot && std::string_view(*slot) == text) return slot;
+    slot = table().intern(text);
+    return slot;
+}
+
 }  // namespace
 
 Name::Name() noexcept : text_(emptyText()) {}
 
-Name::Name(std::string_view text) : text_(text.empty() ? emptyText() : table().intern(text)) {}
+Name::Name(std::string_view text) : text_(text.empty() ? emptyText() : interned(text)) {}
 
 Name Name::find(std::string_view text) {
     Name n;
