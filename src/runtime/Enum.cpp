@@ -1,5 +1,6 @@
 #include "runtime/Enum.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -24,7 +25,7 @@ EnumInfo::EnumInfo(std::string fullName, std::vector<Constructor> constructors)
     : name_(std::move(fullName)), ctors_(std::move(constructors)) {
     singletons_.resize(ctors_.size());
     for (size_t i = 0; i < ctors_.size(); ++i)
-        if (ctors_[i].arity == 0) singletons_[i] = make<EnumValue>(this, static_cast<int32_t>(i), std::vector<Value>());
+        if (ctors_[i].arity == 0) singletons_[i] = make<EnumValue>(this, static_cast<int32_t>(i), EnumArgs());
 }
 
 int32_t EnumInfo::indexOf(Name ctor) const noexcept {
@@ -40,14 +41,22 @@ const Ref<EnumValue>& EnumInfo::value(int32_t index) const {
 
 Ref<EnumValue> EnumInfo::value(Name ctor) const { return value(indexOf(ctor)); }
 
-Ref<EnumValue> EnumInfo::create(int32_t index, std::vector<Value> args) const {
+bool EnumInfo::plainAfterChecking(int32_t index, size_t count) const {
     if (index < 0 || static_cast<size_t>(index) >= ctors_.size())
         throw Error(Value("Invalid enum constructor index " + std::to_string(index) + " of " + name_));
     const Constructor& c = ctors_[static_cast<size_t>(index)];
-    if (static_cast<int32_t>(args.size()) != c.arity)
-        throw Error(Value("Invalid number of arguments for " + name_ + "." + c.name.str()));
-    if (c.arity == 0) return singletons_[static_cast<size_t>(index)];
-    return make<EnumValue>(this, index, std::move(args));
+    if (static_cast<int32_t>(count) != c.arity) throw Error(Value("Invalid number of arguments for " + name_ + "." + c.name.str()));
+    return c.arity == 0;
+}
+
+Ref<EnumValue> EnumInfo::create(int32_t index, std::vector<Value> args) const {
+    if (plainAfterChecking(index, args.size())) return singletons_[static_cast<size_t>(index)];
+    return make<EnumValue>(this, index, EnumArgs(std::make_move_iterator(args.begin()), std::make_move_iterator(args.end())));
+}
+
+Ref<EnumValue> EnumInfo::create(int32_t index, std::initializer_list<Value> args) const {
+    if (plainAfterChecking(index, args.size())) return singletons_[static_cast<size_t>(index)];
+    return make<EnumValue>(this, index, EnumArgs(args));
 }
 
 void EnumInfo::add(const Ref<EnumInfo>& e) {

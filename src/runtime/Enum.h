@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "runtime/Value.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
 class EnumValue;
+// The arguments of an enum value, in blocks of the value pool: a syntax tree is a value per node.
+using EnumArgs = std::vector<Value, PoolAllocator<Value>>;
 
 // A registered enum: its dotted name and its constructors in index order.
 class EnumInfo final : public Object {
@@ -32,6 +35,7 @@ public:
     Ref<EnumValue> value(Name ctor) const;
     // A value with arguments; raises when the count does not match the constructor.
     Ref<EnumValue> create(int32_t index, std::vector<Value> args) const;
+    Ref<EnumValue> create(int32_t index, std::initializer_list<Value> args) const;
 
     // Registry by dotted name.
     static void add(const Ref<EnumInfo>& e);
@@ -40,23 +44,25 @@ public:
     ValueKind valueKind() const noexcept override { return ValueKind::Enum; }
 
 private:
+    // Raises unless `index` is a constructor of `count` arguments; true for one of none.
+    bool plainAfterChecking(int32_t index, size_t count) const;
+
     std::string name_;
     std::vector<Constructor> ctors_;
     std::vector<Ref<EnumValue>> singletons_;
 };
 
 // One value of an enum: constructor index, name, and arguments.
-class EnumValue final : public Object {
+class EnumValue final : public Object, public PoolAllocated {
 public:
-    EnumValue(const EnumInfo* e, int32_t index, std::vector<Value> args)
-        : enumInfo(e), index(index), args(std::move(args)) {}
+    EnumValue(const EnumInfo* e, int32_t index, EnumArgs args) : enumInfo(e), index(index), args(std::move(args)) {}
     const std::string& constructorName() const { return enumInfo->constructors()[index].name.str(); }
     ValueKind valueKind() const noexcept override { return ValueKind::EnumValue; }
     size_t heldBytes() const noexcept { return args.capacity() * sizeof(Value); }
 
     const EnumInfo* enumInfo;
     const int32_t index;
-    const std::vector<Value> args;
+    const EnumArgs args;
 };
 
 // Binds a C++ enum (values 0..n-1 in constructor order) to a registered EnumInfo.

@@ -154,7 +154,8 @@ int32_t ProxyType::enumIndex(const rt::Value& e) {
 
 rt::Value ProxyType::enumParameters(const rt::Value& e) {
     if (const EnumValue* s = scriptEnum(e)) return Value(s->args);
-    return Value(rt::make<rt::Array>(rt::deref(e.asEnumValue()).args));
+    const rt::EnumArgs& args = rt::deref(e.asEnumValue()).args;
+    return Value(rt::make<rt::Array>(std::vector<Value>(args.begin(), args.end())));
 }
 
 std::string ProxyType::getEnumName(const rt::Value& e) {
