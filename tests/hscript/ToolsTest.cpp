@@ -40,6 +40,23 @@ TEST(Tools, IterVisitsDirectSubExpressionsInOrder) {
     }
 }
 
+// A function that grows the lists of the node it is walking (a script reaches them by the node's
+// parameters) neither breaks the walk nor is walked into: the walk is over the lists as they were.
+TEST(Tools, IterWalksTheListsAsTheyWereWhenItBegan) {
+    for (const char* text : {"{a; b;}", "[a, b]", "new F(a, b)"}) {
+        ExprRef tree = parse(text);
+        rt::Array* list = tree->e->args[tree->e->index == ExprDef::ENew ? 1 : 0].asArray();
+        ASSERT_TRUE(list) << text;
+        size_t seen = 0;
+        Tools::iter(tree.get(), V(rt::makeFunction("grow", 1, [&](std::span<const V> args) {
+                        ++seen;
+                        for (int i = 0; i < 64; ++i) list->push(args[0]);
+                        return V();
+                    })));
+        EXPECT_EQ(seen, 2u) << text;
+    }
+}
+
 TEST(Tools, MapRebuildsWithNewLists) {
     ExprRef tree = parse("f(a, b)");
     Recorder r;

@@ -9,12 +9,13 @@ namespace {
 
 using V = rt::Value;
 
-// Visits the direct sub-expressions of a node kind in their fixed order. `args` is a copy of the
-// node's arguments; with `rebuild` every list is replaced by a new one (new object fields and
-// switch cases too) so that the visitor may write the slots it is given. Guards of switch cases
-// are visited only when `guards` is set. Absent optional parts are not visited.
-template <class Visit>
-void walk(int32_t kind, std::vector<V>& args, bool rebuild, bool guards, Visit&& visit) {
+// Visits the direct sub-expressions of a node kind in their fixed order. With `Rebuild`, `args` is
+// a copy of the node's arguments and every list is replaced by a new one (new object fields and
+// switch cases too) so that the visitor may write the slots it is given; without, they are the
+// node's own, only read. Guards of switch cases are visited only when `guards` is set. Absent
+// optional parts are not visited.
+template <bool Rebuild, class Args, class Visit>
+void walk(int32_t kind, Args& args, bool guards, Visit&& visit) {
     auto one = [&](size_t i) { visit(args[i]); };
     auto optional = [&](size_t i) {
         if (!args[i].isNull()) visit(args[i]);
@@ -22,7 +23,7 @@ void walk(int32_t kind, std::vector<V>& args, bool rebuild, bool guards, Visit&&
     auto list = [&](size_t i) {
         rt::Array* items = args[i].asArray();
         if (!items) return;
-        if (rebuild) {
+        if constexpr (Rebuild) {
             auto copy = rt::make<rt::Array>(items->items);
             args[i] = V(copy);
             items = copy.get();
@@ -54,32 +55,36 @@ void walk(int32_t kind, std::vector<V>& args, bool rebuild, bool guards, Visit&&
         case ExprDef::EObject: {
             const rt::Array* fields = args[0].asArray();
             if (!fields) break;
-            auto copy = rt::make<rt::Array>();
+            rt::Ref<rt::Array> copy;
+            if constexpr (Rebuild) copy = rt::make<rt::Array>();
             for (const V& item : fields->items) {
                 const ObjectDecl& f = rt::deref(item.as<ObjectDecl>());
                 V value(f.e);
                 visit(value);
-                if (rebuild) copy->push(V(rt::make<ObjectDecl>(f.name, ExprRef(value.as<Expr>()))));
+                if constexpr (Rebuild) copy->push(V(rt::make<ObjectDecl>(f.name, ExprRef(value.as<Expr>()))));
             }
-            if (rebuild) args[0] = V(copy);
+            if constexpr (Rebuild) args[0] = V(copy);
             break;
         }
         case ExprDef::ESwitch: {
             one(0);
             const rt::Array* cases = args[1].asArray();
-            auto copy = rt::make<rt::Array>();
+            rt::Ref<rt::Array> copy;
+            if constexpr (Rebuild) copy = rt::make<rt::Array>();
             for (const V& item : cases ? cases->items : std::vector<V>{}) {
                 const SwitchCase& c = rt::deref(item.as<SwitchCase>());
-                auto values = rt::make<rt::Array>(c.values ? c.values->items : std::vector<V>{});
-                for (V& v : values->items) visit(v);
+                rt::Ref<rt::Array> values = c.values;
+                if constexpr (Rebuild) values = rt::make<rt::Array>(c.values ? c.values->items : std::vector<V>{});
+                if (values)
+                    for (V& v : values->items) visit(v);
                 V body(c.expr);
                 visit(body);
                 V guard(c.ifExpr);
                 if (guards && !guard.isNull()) visit(guard);
-                if (rebuild)
+                if constexpr (Rebuild)
                     copy->push(V(rt::make<SwitchCase>(values, ExprRef(body.as<Expr>()), ExprRef(guard.as<Expr>()))));
             }
-            if (rebuild) args[1] = V(copy);
+            if constexpr (Rebuild) args[1] = V(copy);
             optional(2);
             break;
         }
@@ -106,15 +111,18 @@ bool hasChildren(int32_t kind) {
 
 void Tools::iter(const Expr* e, const rt::Value& f) {
     const rt::EnumValue& d = rt::deref(rt::deref(e).e);
-    std::vector<V> args = d.args;
-    walk(kindOf(e), args, false, false, [&f](V& sub) { rt::callValue(f, sub); });
+    // Over copies of the arguments and of their lists: the function may change the node or a list
+    // of it as it runs.
+    std::vector<V> args(d.args.begin(), d.args.end());
+    walk<true>(kindOf(e), args, false, [&f](const V& sub) { rt::callValue(f, sub); });
 }
 
 void Tools::forEachSub(const Expr* e, const std::function<void(const Expr*)>& visit) {
     const int32_t kind = kindOf(e);
     if (kind < 0 || !hasChildren(kind)) return;
-    std::vector<V> args = e->e->args;
-    walk(kind, args, false, true, [&visit](V& sub) {
+    // (The node's kind is held while its parts are visited, which may replace it.)
+    const EnumRef d = e->e;
+    walk<false>(kind, d->args, true, [&visit](const V& sub) {
         if (const Expr* s = sub.as<Expr>()) visit(s);
     });
 }
@@ -123,8 +131,8 @@ ExprRef Tools::map(const Expr* e, const rt::Value& f) {
     const Expr& node = rt::deref(e);
     const rt::EnumValue& d = rt::deref(node.e);
     if (kindOf(e) < 0 || !hasChildren(d.index)) return mk(node.e, e);
-    std::vector<V> args = d.args;
-    walk(d.index, args, true, true, [&f](V& sub) {
+    std::vector<V> args(d.args.begin(), d.args.end());
+    walk<true>(d.index, args, true, [&f](V& sub) {
         V result = rt::callValue(f, sub);
         sub = result.as<Expr>() ? result : V();
     });
