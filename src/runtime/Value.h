@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "runtime/Name.h"
@@ -111,10 +112,15 @@ public:
     ClassInfo* asClass() const noexcept;
     EnumInfo* asEnum() const noexcept;
     EnumValue* asEnumValue() const noexcept;
-    // The object of an Instance value that is (or derives from) T, else null.
+    // The object of an Instance value that is (or derives from) T, else null. An object of a
+    // reflected class that nothing derives from is known by its class, without a search of its
+    // bases.
     template <class T>
     T* as() const noexcept {
-        return isHeap() ? dynamic_cast<T*>(u_.o) : nullptr;
+        if (!isHeap()) return nullptr;
+        if constexpr (std::is_final_v<T> && requires { T::staticClass(); })
+            return u_.o->classInfo() == T::staticClass() ? static_cast<T*>(u_.o) : nullptr;
+        else return dynamic_cast<T*>(u_.o);
     }
 
     // Conversions, by the runtime's rules (see Convert.h for the full table).
