@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quorvex/hscript/SourceSpan.h"
+#include "runtime/ValuePool.h"
 
 namespace quorvex::hscript {
 
@@ -22,7 +23,8 @@ struct MachineDeleter {
 };
 using MachineHolder = std::unique_ptr<const MachineProgram, MachineDeleter>;
 
-class Expr : public rt::Object, public SourceSpan {
+// (Nodes take blocks of the value pool: a script's tree is thousands of them, made and freed together.)
+class Expr final : public rt::Object, public SourceSpan, public rt::PoolAllocated {
     RT_CLASS(Expr);
 
 public:
@@ -41,15 +43,27 @@ public:
     // from here. A form made before `e` was replaced stays until the node goes, as it may still
     // be running.
     mutable CodeHolder code;
-    mutable std::vector<CodeHolder> retiredCode;
     // The register-machine form of the body below this node (MachineCode), made when it is first
     // run as a body; retired the same way.
     mutable MachineHolder machine;
-    mutable std::vector<MachineHolder> retiredMachines;
+    // Keeps a replaced form until the node goes.
+    void retire(CodeHolder old) const { retiredForms().code.push_back(std::move(old)); }
+    void retire(MachineHolder old) const { retiredForms().machines.push_back(std::move(old)); }
 
 private:
+    struct Retired {
+        std::vector<CodeHolder> code;
+        std::vector<MachineHolder> machines;
+    };
+    Retired& retiredForms() const {
+        if (!retired_) retired_ = std::make_unique<Retired>();
+        return *retired_;
+    }
+    mutable std::unique_ptr<Retired> retired_;
     inline static std::atomic<uint64_t> rewrites_{0};
 };
+
+static_assert(sizeof(Expr) <= rt::ValuePool::kMaxBytes, "a node fits a block of the value pool");
 
 using ExprRef = rt::Ref<Expr>;
 

@@ -932,7 +932,7 @@ const Code& codeOf(const Expr* e) {
     static const NullCode missing(nullptr, nullptr);
     if (!e) return missing;
     if (!e->code || !e->code->current()) {
-        if (e->code) e->retiredCode.push_back(std::move(e->code));
+        if (e->code) e->retire(std::move(e->code));
         e->code = CodeHolder(resolveNode(e, e, kRoot, 0).release());
     }
     return *e->code;

@@ -1863,7 +1863,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 }
 
 const MachineProgram& recompiledMachine(const Expr* e) {
-    if (e->machine) e->retiredMachines.push_back(std::move(e->machine));
+    if (e->machine) e->retire(std::move(e->machine));
     e->machine = MachineHolder(compileMachine(e).release());
     return *e->machine;
 }
