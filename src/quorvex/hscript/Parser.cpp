@@ -143,6 +143,8 @@ void Parser::initParser(const std::string& originName) {
     for (unsigned char c : identChars)
         if (c < 128) idents_[c] = true;
     uid = 0;
+    names_.clear();
+    operators_.clear();
     depth_ = 0;
     numberMax_ = -1;
     chainPrefixes_.clear();

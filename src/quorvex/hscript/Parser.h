@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "quorvex/hscript/Expr.h"
@@ -173,6 +175,12 @@ private:
     // Skips a comment whose opening has been read; false when it ended the input unterminated.
     void skipComment(bool lineComment);
     EnumRef readNumber(int32_t first);
+    // The rest of a name whose first character `first` was read, with the character after it
+    // left pending.
+    EnumRef readName(int32_t first);
+    // The token of a name or an operator of this text, made once for each text it reads: the
+    // nodes made of them share their texts.
+    EnumRef sharedToken(Token::Index kind, std::string_view text);
     EnumRef readDotForm();
     EnumRef readOperator(int32_t first, bool& commentSkipped);
     // Handles a directive; null when lexing goes on with the next token.
@@ -213,6 +221,8 @@ private:
 
     CharSet ops_{};
     CharSet idents_{};
+    // The tokens sharedToken made, by the text they hold.
+    std::unordered_map<std::string_view, EnumRef> names_, operators_;
     std::deque<Pending> tokens_;
     rt::Ref<rt::String> unitsFor_;
     std::u16string units_;

@@ -38,7 +38,7 @@ ExprRef Parser::parseExprIn(bool operand) {
         case Token::TId: {
             const std::string id(tokText(tk));
             ExprRef e = parseStructure(id);
-            if (!e) e = mk(def(ExprDef::EIdent, {V(id)}));
+            if (!e) e = mk(def(ExprDef::EIdent, {argOf(*tk, 0)}));
             return parseExprNextIn(e, operand);
         }
         case Token::TConst: return parseExprNextIn(mk(def(ExprDef::EConst, {argOf(*tk, 0)})), operand);
@@ -293,8 +293,10 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
             }
             case Token::TDot:
             case Token::TQuestionDot: {
-                const std::string field = getIdent();
-                e1 = mk(def(ExprDef::EField, {V(e1), V(field), V(isTok(tk, Token::TQuestionDot))}), pmin(e1.get()));
+                EnumRef name = token();
+                if (!isTok(name, Token::TId)) unexpected(name);
+                V field = isTok(name, Token::TId) ? argOf(*name, 0) : V(std::string());
+                e1 = mk(def(ExprDef::EField, {V(e1), std::move(field), V(isTok(tk, Token::TQuestionDot))}), pmin(e1.get()));
                 continue;
             }
             case Token::TPOpen: {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "quorvex/hscript/Parser.h"
+#include "quorvex/hscript/TokenTests.h"
 #include "runtime/Numbers.h"
 
 namespace quorvex::hscript {
@@ -42,7 +43,6 @@ Token::Index singleToken(int32_t c) {
     }
 }
 
-EnumRef op(std::string text) { return Token::make(Token::TOp, rt::Value(text)); }
 
 int32_t hexValue(int32_t c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -117,18 +117,18 @@ EnumRef Parser::_token() {
             case CharClass::Digit: return readNumber(c);
             case CharClass::Equals:
                 c = readChar();
-                if (c == '=') return op("==");
-                if (c == '>') return op("=>");
+                if (c == '=') return sharedToken(Token::TOp, "==");
+                if (c == '>') return sharedToken(Token::TOp, "=>");
                 char_ = c;
-                return op("=");
+                return sharedToken(Token::TOp, "=");
             case CharClass::Question:
                 c = readChar();
                 if (c == '.') return Token::shared(Token::TQuestionDot);
                 if (c == '?') {
                     c = readChar();
-                    if (c == '=') return op("?\?=");
+                    if (c == '=') return sharedToken(Token::TOp, "?\?=");
                     char_ = c;
-                    return op("??");
+                    return sharedToken(Token::TOp, "??");
                 }
                 char_ = c;
                 return Token::shared(Token::TQuestion);
@@ -155,17 +155,40 @@ EnumRef Parser::_token() {
                     c = takePending();
                     continue;
                 }
-                if (isIdent(c)) {
-                    std::string name(1, static_cast<char>(c));
-                    while (isIdent(c = readChar())) name += static_cast<char>(c);
-                    char_ = c;
-                    return Token::make(Token::TId, rt::Value(name));
-                }
+                if (isIdent(c)) return readName(c);
                 invalidChar(c);
                 break;
         }
         c = readChar();
     }
+}
+
+EnumRef Parser::readName(int32_t first) {
+    // A name of an ASCII text is taken where it lies, as readChar would read it.
+    const rt::String* s = input.get();
+    const int32_t start = rt::wrapSub(readPos, 1);
+    if (s && s->isAscii() && start >= 0 && start < s->length() && s->utf8()[static_cast<size_t>(start)] == first) {
+        const std::string_view text = s->view();
+        size_t end = static_cast<size_t>(start) + 1;
+        while (end < text.size() && isIdent(static_cast<unsigned char>(text[end]))) ++end;
+        work_.step(end - static_cast<size_t>(readPos));
+        readPos = static_cast<int32_t>(end);
+        char_ = readChar();
+        return sharedToken(Token::TId, text.substr(static_cast<size_t>(start), end - static_cast<size_t>(start)));
+    }
+    std::string name(1, static_cast<char>(first));
+    int32_t c;
+    while (isIdent(c = readChar())) name += static_cast<char>(c);
+    char_ = c;
+    return sharedToken(Token::TId, name);
+}
+
+EnumRef Parser::sharedToken(Token::Index kind, std::string_view text) {
+    auto& made = kind == Token::TId ? names_ : operators_;
+    if (const auto it = made.find(text); it != made.end()) return it->second;
+    EnumRef token = Token::make(kind, rt::Value(text));
+    made.emplace(tokText(token), token);
+    return token;
 }
 
 EnumRef Parser::readOperator(int32_t first, bool& commentSkipped) {
@@ -174,7 +197,7 @@ EnumRef Parser::readOperator(int32_t first, bool& commentSkipped) {
         const int32_t c = readChar();
         if (!isOp(c)) {
             char_ = c;
-            return op(std::move(text));
+            return sharedToken(Token::TOp, text);
         }
         std::string candidate = text + static_cast<char>(c);
         if (!isOpKey(candidate) && isOpKey(text)) {
@@ -184,7 +207,7 @@ EnumRef Parser::readOperator(int32_t first, bool& commentSkipped) {
                 return nullptr;
             }
             char_ = c;
-            return op(std::move(text));
+            return sharedToken(Token::TOp, text);
         }
         text = std::move(candidate);
     }
@@ -316,7 +339,7 @@ EnumRef Parser::readDotForm() {
     if (c == '.') {
         c = readChar();
         if (c != '.') invalidChar(c);
-        return op("...");
+        return sharedToken(Token::TOp, "...");
     }
     char_ = c;
     return Token::shared(Token::TDot);
@@ -339,7 +362,7 @@ EnumRef Parser::readNumber(int32_t first) {
                     const int32_t pointAt = rt::wrapSub(readPos, 1);
                     if (scale == 10 && readChar() == '.') {
                         // A number followed by the interval operator.
-                        tokens_.push_front({op("..."), pointAt - 1, pointAt + 1});
+                        tokens_.push_front({sharedToken(Token::TOp, "..."), pointAt - 1, pointAt + 1});
                         numberMax_ = pointAt - 2;
                         return intOrFloat(v);
                     }
