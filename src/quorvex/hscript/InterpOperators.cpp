@@ -1,4 +1,6 @@
+#include <array>
 #include <iterator>
+#include <string_view>
 
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpOperator.h"
@@ -66,8 +68,13 @@ const char* const kOperatorTexts[Interp::kOperatorCount] = {
 };
 
 Op operatorOf(std::string_view text) {
-    for (size_t i = 0; i < Interp::kOperatorCount; ++i)
-        if (text == kOperatorTexts[i]) return static_cast<Op>(i);
+    static const auto texts = [] {
+        std::array<std::string_view, Interp::kOperatorCount> t;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = kOperatorTexts[i];
+        return t;
+    }();
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<Op>(i);
     return Op::None;
 }
 

@@ -169,8 +169,8 @@ ExprRef Parser::parseString(const std::string& s, const std::string& originName)
 
 EnumRef Parser::token() {
     if (!tokens_.empty()) {
-        Pending p = std::move(tokens_.front());
-        tokens_.pop_front();
+        Pending p = std::move(tokens_.back());
+        tokens_.pop_back();
         tokenMin = p.min;
         tokenMax = p.max;
         return std::move(p.t);
@@ -190,7 +190,7 @@ EnumRef Parser::token() {
 
 void Parser::push(const EnumRef& tk) {
     if (rt::deref(tk).enumInfo != Token::info()) rt::throwInvalidCast();
-    tokens_.push_front({tk, tokenMin, tokenMax});
+    tokens_.push_back({tk, tokenMin, tokenMax});
     tokenMin = oldTokenMin;
     tokenMax = oldTokenMax;
 }
@@ -292,7 +292,7 @@ rt::Value Parser::charSetValue(const CharSet& set) {
 
 rt::Value Parser::tokensValue() const {
     auto list = rt::make<rt::Array>();
-    for (const Pending& p : tokens_) list->push(rt::Value(rt::make<TokenPos>(p.t, p.min, p.max)));
+    for (auto p = tokens_.rbegin(); p != tokens_.rend(); ++p) list->push(rt::Value(rt::make<TokenPos>(p->t, p->min, p->max)));
     return rt::Value(list);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -223,7 +222,8 @@ private:
     CharSet idents_{};
     // The tokens sharedToken made, by the text they hold.
     std::unordered_map<std::string_view, EnumRef> names_, operators_;
-    std::deque<Pending> tokens_;
+    // The tokens given back, the next to be read last.
+    std::vector<Pending> tokens_;
     rt::Ref<rt::String> unitsFor_;
     std::u16string units_;
     int32_t numberMax_ = -1;  // end of a number cut short by a following "..."

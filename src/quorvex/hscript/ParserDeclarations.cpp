@@ -10,7 +10,7 @@ namespace {
 
 using V = rt::Value;
 
-EnumRef def(ExprDef::Index i, std::vector<rt::Value> args = {}) { return ExprDef::make(i, std::move(args)); }
+EnumRef def(ExprDef::Index i, std::initializer_list<rt::Value> args = {}) { return ExprDef::make(i, args); }
 EnumRef custom(const std::string& message) { return ErrorDef::make(ErrorDef::ECustom, V(message)); }
 
 }  // namespace

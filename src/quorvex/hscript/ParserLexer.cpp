@@ -362,7 +362,7 @@ EnumRef Parser::readNumber(int32_t first) {
                     const int32_t pointAt = rt::wrapSub(readPos, 1);
                     if (scale == 10 && readChar() == '.') {
                         // A number followed by the interval operator.
-                        tokens_.push_front({sharedToken(Token::TOp, "..."), pointAt - 1, pointAt + 1});
+                        tokens_.push_back({sharedToken(Token::TOp, "..."), pointAt - 1, pointAt + 1});
                         numberMax_ = pointAt - 2;
                         return intOrFloat(v);
                     }

@@ -1,6 +1,6 @@
 // The statement layer: statement ends, keyword dispatch and the control-flow forms.
+#include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 #include "quorvex/hscript/Parser.h"
 #include "quorvex/hscript/SwitchCase.h"
@@ -11,24 +11,33 @@ namespace {
 
 using V = rt::Value;
 
-EnumRef def(ExprDef::Index i, std::vector<rt::Value> args = {}) { return ExprDef::make(i, std::move(args)); }
+EnumRef def(ExprDef::Index i, std::initializer_list<rt::Value> args = {}) { return ExprDef::make(i, args); }
 
 enum class Keyword {
-    If, Var, Final, While, Do, For, Break, Continue, Else, Inline, Function, Return, New, Throw, Try, Switch,
+    None, If, Var, Final, While, Do, For, Break, Continue, Else, Inline, Function, Return, New, Throw, Try, Switch,
     Import, Enum, Typedef, Using, Package,
 };
 
-const std::unordered_map<std::string_view, Keyword>& keywords() {
-    static const std::unordered_map<std::string_view, Keyword> table = {
-        {"if", Keyword::If},         {"var", Keyword::Var},         {"final", Keyword::Final},
-        {"while", Keyword::While},   {"do", Keyword::Do},           {"for", Keyword::For},
-        {"break", Keyword::Break},   {"continue", Keyword::Continue}, {"else", Keyword::Else},
-        {"inline", Keyword::Inline}, {"function", Keyword::Function}, {"return", Keyword::Return},
-        {"new", Keyword::New},       {"throw", Keyword::Throw},     {"try", Keyword::Try},
-        {"switch", Keyword::Switch}, {"import", Keyword::Import},   {"enum", Keyword::Enum},
-        {"typedef", Keyword::Typedef}, {"using", Keyword::Using},   {"package", Keyword::Package},
+// The keyword a name is, found by its length and then its text (a lookup of every name read).
+Keyword keywordOf(std::string_view id) {
+    struct Entry {
+        std::string_view text;
+        Keyword keyword;
     };
-    return table;
+    static constexpr Entry kByLength[][5] = {
+        {}, {},
+        {{"if", Keyword::If}, {"do", Keyword::Do}},
+        {{"var", Keyword::Var}, {"for", Keyword::For}, {"new", Keyword::New}, {"try", Keyword::Try}},
+        {{"else", Keyword::Else}, {"enum", Keyword::Enum}},
+        {{"final", Keyword::Final}, {"while", Keyword::While}, {"break", Keyword::Break}, {"throw", Keyword::Throw}, {"using", Keyword::Using}},
+        {{"inline", Keyword::Inline}, {"return", Keyword::Return}, {"switch", Keyword::Switch}, {"import", Keyword::Import}},
+        {{"typedef", Keyword::Typedef}, {"package", Keyword::Package}},
+        {{"continue", Keyword::Continue}, {"function", Keyword::Function}},
+    };
+    if (id.size() >= std::size(kByLength)) return Keyword::None;
+    for (const Entry& e : kByLength[id.size()])
+        if (!e.text.empty() && e.text == id) return e.keyword;
+    return Keyword::None;
 }
 
 }  // namespace
@@ -51,10 +60,11 @@ void Parser::parseFullExpr(rt::Array& exprs) {
 }
 
 ExprRef Parser::parseStructure(const std::string& id) {
-    const auto it = keywords().find(id);
-    if (it == keywords().end()) return nullptr;
+    const Keyword keyword = keywordOf(id);
+    if (keyword == Keyword::None) return nullptr;
     const int32_t p1 = tokenMin;
-    switch (it->second) {
+    switch (keyword) {
+        case Keyword::None: break;
         case Keyword::If: return parseIf(p1);
         case Keyword::Var: return parseVar(p1, false);
         case Keyword::Final: return parseVar(p1, true);

@@ -46,7 +46,7 @@ EnumRef Parser::parseType() {
                         if (op == ">") break;
                         if (!op.empty() && op[0] == '>') {
                             // The lexer read ">>" or ">=" as one operator: the rest is read next.
-                            tokens_.push_back({opToken(op.substr(1)), tokenMin + 1, tokenMax});
+                            tokens_.insert(tokens_.begin(), {opToken(op.substr(1)), tokenMin + 1, tokenMax});
                             break;
                         }
                     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/Enum.h"
@@ -17,6 +18,9 @@ namespace detail {
 inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::vector<rt::Value> args) {
     return e->create(index, std::move(args));
 }
+inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::initializer_list<rt::Value> args) {
+    return e->create(index, args);
+}
 }  // namespace detail
 
 // Node kinds of the syntax tree.
@@ -27,7 +31,8 @@ struct ExprDef {
         EDoWhile, EMeta, ECheckType, EEnum, EDirectValue, EUsing,
     };
     static const rt::EnumInfo* info();
-    static EnumRef make(Index i, std::vector<rt::Value> args = {}) { return detail::makeValue(info(), i, std::move(args)); }
+    static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
+    static EnumRef make(Index i, std::initializer_list<rt::Value> args = {}) { return detail::makeValue(info(), i, args); }
 };
 
 // Literals.
