@@ -52,12 +52,10 @@ bool itemsPlain(const Value& array) {
 // An iterator object ({hasNext, next}) over the items of an array, read live: each of its
 // functions holds the array where a collection sees it.
 Value iteratorOver(const Value& array) {
-    auto pos = std::make_shared<int32_t>(0);
+    auto [hasNext, next] = makeItemsWalk(array);
     auto it = make<Record>();
-    it->set("hasNext", Value(makeFunction("hasNext", 0, array, [pos](const Value& a, std::span<const Value>) {
-                return Value(*pos < arr(a).length());
-            })));
-    it->set("next", Value(makeFunction("next", 0, array, [pos](const Value& a, std::span<const Value>) { return arr(a).get((*pos)++); })));
+    it->set("hasNext", Value(std::move(hasNext)));
+    it->set("next", Value(std::move(next)));
     return Value(it);
 }
 
@@ -350,15 +348,7 @@ const Table& mapMethods() {
                   0}},
         // Keys and values as they are when the walk begins.
         {"keys", {[](const Value& m, Args) { return iteratorOverCopy(mapKeys(m)); }, 0}},
-        {"iterator", {[](const Value& m, Args) {
-                          return withMapOf(m, [](auto& map) {
-                              ScriptMemory::checkRoom(map.size() * sizeof(Value));
-                              std::vector<Value> values;
-                              for (const auto& entry : map.entries()) values.push_back(entry.second);
-                              return iteratorOverCopy(std::move(values));
-                          });
-                      },
-                      0}},
+        {"iterator", {[](const Value& m, Args) { return iteratorOverCopy(mapValues(m)); }, 0}},
         {"toString", {&textOf, 0}},
         {"keyValueIterator", {&keyValueIteratorOf, 0}},
     };
@@ -425,17 +415,31 @@ Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
     return b->fn(target, Args(args));
 }
 
-std::vector<Value> mapKeys(const Value& map) {
-    std::vector<Value> keys;
-    auto add = [&keys](const auto& m) {
+namespace {
+
+// Of each entry of a map in order, what `of` takes from it; none for a value that is no map.
+template <class Of>
+std::vector<Value> ofEntries(const Value& map, Of&& of) {
+    std::vector<Value> out;
+    auto add = [&](const auto& m) {
         ScriptMemory::checkRoom(m.size() * sizeof(Value));
-        keys.reserve(m.size());
-        for (const auto& entry : m.entries()) keys.push_back(keyOf(entry.first));
+        out.reserve(m.size());
+        for (const auto& entry : m.entries()) out.push_back(of(entry));
     };
     if (const StringMap* m = map.asStringMap()) add(*m);
     else if (const IntMap* m = map.asIntMap()) add(*m);
     else if (const ObjectMap* m = map.asObjectMap()) add(*m);
-    return keys;
+    return out;
+}
+
+}  // namespace
+
+std::vector<Value> mapKeys(const Value& map) {
+    return ofEntries(map, [](const auto& entry) { return keyOf(entry.first); });
+}
+
+std::vector<Value> mapValues(const Value& map) {
+    return ofEntries(map, [](const auto& entry) { return entry.second; });
 }
 
 }  // namespace rt

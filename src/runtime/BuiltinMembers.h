@@ -43,5 +43,7 @@ Value callBuiltin(const Value& target, Name name, std::span<const Value> args);
 // The keys of a map as values (text, integers or the key objects) in order, as its keys() walks
 // them; none for a value that is no map.
 std::vector<Value> mapKeys(const Value& map);
+// Its values in order, as its iterator walks them.
+std::vector<Value> mapValues(const Value& map);
 
 }  // namespace rt

@@ -21,6 +21,27 @@ void NativeFunction::giveUpOwned(std::vector<Value>& dropped) {
     gaveUpHeld_ = true;
 }
 
+std::pair<Ref<Function>, Ref<Function>> makeItemsWalk(Value array) {
+    auto position = std::make_shared<int32_t>(0);
+    const auto items = [](const Value& a) -> Array& { return *static_cast<Array*>(a.rawObject()); };
+    auto hasNext = make<NativeFunction>("hasNext", 0, array, [position, items](const Value& a, std::span<const Value>) {
+        return Value(*position < items(a).length());
+    });
+    auto next = make<NativeFunction>("next", 0, std::move(array), [position, items](const Value& a, std::span<const Value>) {
+        return items(a).get((*position)++);
+    });
+    hasNext->walk_ = next->walk_ = position;
+    next->walkNext_ = true;
+    return {std::move(hasNext), std::move(next)};
+}
+
+bool isItemsWalk(const Value& hasNext, const Value& next) noexcept {
+    if (hasNext.kind() != ValueKind::Function || next.kind() != ValueKind::Function) return false;
+    const auto* h = dynamic_cast<const NativeFunction*>(hasNext.rawObject());
+    const auto* n = dynamic_cast<const NativeFunction*>(next.rawObject());
+    return h && n && h->walk_ && h->walk_ == n->walk_ && !h->walkNext_ && n->walkNext_;
+}
+
 Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn) {
     return make<NativeFunction>(std::move(name), arity, std::move(fn));
 }

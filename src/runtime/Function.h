@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,18 +60,35 @@ public:
     }
     void giveUpOwned(std::vector<Value>& dropped) override;
 
+    // Of a function of an items walk (makeItemsWalk): the array it walks, null once it gave it up.
+    Array* walkedArray() const noexcept { return gaveUpHeld_ ? nullptr : held_.asArray(); }
+    int32_t* walkPosition() const noexcept { return walk_.get(); }
+
 private:
+    friend std::pair<Ref<Function>, Ref<Function>> makeItemsWalk(Value array);
+    friend bool isItemsWalk(const Value& hasNext, const Value& next) noexcept;
     std::string name_;
     int32_t arity_;
     NativeFn fn_;
     Value held_;
     HoldingFn holding_;
     bool gaveUpHeld_ = false;
+    // Of a function of an items walk: the position it shares with the other, and which it is.
+    std::shared_ptr<int32_t> walk_;
+    bool walkNext_ = false;
 };
 
 Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn);
 // A native function holding `held`, which `fn` is given on each call.
 Ref<Function> makeFunction(std::string name, int32_t arity, Value held, HoldingFn fn);
+
+// The functions `hasNext` and `next` of an iterator object over the items of an array, read live
+// from a position the two share, each holding the array as a native function holds a value.
+std::pair<Ref<Function>, Ref<Function>> makeItemsWalk(Value array);
+// Whether `hasNext` and `next` are the two functions of one items walk, whose array and position a
+// loop may then walk without calling them (as NativeFunction::walkedArray and walkPosition of `next`
+// give them while they hold the array).
+bool isItemsWalk(const Value& hasNext, const Value& next) noexcept;
 
 // Calls a function value; raises "Null Function Pointer" when it is null and "Invalid Cast" when
 // it is not callable.

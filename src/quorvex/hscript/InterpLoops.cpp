@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "quorvex/hscript/InterpCode.h"
+#include "runtime/BuiltinMembers.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
@@ -22,13 +23,6 @@ Value iteratorOver(std::function<Value(int32_t)> at, std::function<int32_t()> le
     return Value(it);
 }
 
-template <class Map>
-Value mapValuesIterator(const Map& m) {
-    auto items = std::make_shared<std::vector<Value>>();
-    for (const auto& [key, value] : m.entries()) items->push_back(value);
-    return iteratorOver([items](int32_t i) { return i < static_cast<int32_t>(items->size()) ? (*items)[static_cast<size_t>(i)] : Value(); },
-                        [items] { return static_cast<int32_t>(items->size()); });
-}
 
 // The iterator a host value gives through its own iterator method: arrays over their elements,
 // maps over their values; null for other values.
@@ -36,10 +30,10 @@ Value hostIterator(const Value& v) {
     if (v.asArray()) {
         return iteratorOver([v](int32_t i) { return v.asArray()->get(i); }, [v] { return v.asArray()->length(); });
     }
-    if (const rt::StringMap* m = v.asStringMap()) return mapValuesIterator(*m);
-    if (const rt::IntMap* m = v.asIntMap()) return mapValuesIterator(*m);
-    if (const rt::ObjectMap* m = v.asObjectMap()) return mapValuesIterator(*m);
-    return Value();
+    if (!Interp::isMap(v)) return Value();
+    auto items = std::make_shared<std::vector<Value>>(rt::mapValues(v));
+    return iteratorOver([items](int32_t i) { return i < static_cast<int32_t>(items->size()) ? (*items)[static_cast<size_t>(i)] : Value(); },
+                        [items] { return static_cast<int32_t>(items->size()); });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "quorvex/hscript/MachineCode.h"
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Function.h"
+#include "runtime/KeyValueIterator.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptChanges.h"
@@ -2745,10 +2746,12 @@ bool Machine::caughtInRun() noexcept {
 }
 
 // How a for loop's state (r[dst..dst+2] of its ForPrep and ForNext) walks what it iterates, in
-// r[dst + 2]: an array (r[dst], the next index in r[dst + 1]), an iterator (its hasNext and next),
+// r[dst + 2]: an array (r[dst], the next index in r[dst + 1]), the runtime's iterator over an
+// array's items (its hasNext and next, whose array and position the pass reads itself), the
+// runtime's iterator of keys and values (r[dst]), another iterator (its hasNext and next, called),
 // a range (r[dst]), or a range's bounds without the range (the next Int in r[dst], the end in
 // r[dst + 1]; see kRangeLoop). (The two of ranges last, so that one comparison finds them.)
-enum : int32_t { kArrayPass, kIteratorPass, kRangePass, kBoundsPass };
+enum : int32_t { kArrayPass, kItemsPass, kKeyValuePass, kIteratorPass, kRangePass, kBoundsPass };
 
 void Machine::forPrep(const MachineInstr& ins) {
     Value it = copy(ins.a);
@@ -2761,13 +2764,21 @@ void Machine::forPrep(const MachineInstr& ins) {
     } else if (rangeOf(it)) {
         state[0] = std::move(it);
         state[2] = Value(int32_t{kRangePass});
+    } else if (it.as<rt::KeyValueIterator>()) {
+        state[0] = std::move(it);
+        state[2] = Value(int32_t{kKeyValuePass});
+    } else if (Interp::isMap(it)) {
+        // The values as they are as the loop begins, which the loop alone sees.
+        state[0] = Value(rt::make<rt::Array>(rt::mapValues(it)));
+        state[1] = Value(0);
+        state[2] = Value(int32_t{kArrayPass});
     } else {
         static const rt::Name hasNextName("hasNext"), nextName("next");
         const Interp::Changes seen = callOutKeeping();
         const Value iter = in_.makeIterator(it);
         state[0] = rt::getField(iter, hasNextName);
         state[1] = rt::getField(iter, nextName);
-        state[2] = Value(int32_t{kIteratorPass});
+        state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
         calledOut(seen);
     }
 }
@@ -2785,18 +2796,35 @@ bool Machine::forNext(const MachineInstr& ins) {
             put(state[1], i + 1);
             return true;
         }
-        default: {
-            const Interp::Changes seen = callOutKeeping();
-            in_.setEvalDepth(depthBase_ + ins.depth);
-            const Value more = rt::callValue(state[0]);
-            const bool ended = more.isNull() || v::toInt(more) == 0;
-            Value next = ended ? Value() : rt::callValue(state[1]);
-            calledOut(seen);
-            if (ended) return false;
-            bindLoopName(s, std::move(next));
+        case kItemsPass: {
+            // (forPrep found the two functions of an items walk; while they hold their array, the
+            // pass reads the array at their position as they would, else their calls raise.)
+            const auto* walk = static_cast<const rt::NativeFunction*>(state[1].rawObject());
+            if (const rt::Array* array = walk->walkedArray()) {
+                int32_t& at = *walk->walkPosition();
+                if (at >= array->length()) return false;
+                bindLoopName(s, array->get(at++));
+                return true;
+            }
+            break;
+        }
+        case kKeyValuePass: {
+            auto* pairs = static_cast<rt::KeyValueIterator*>(state[0].rawObject());
+            if (!pairs->hasNext()) return false;
+            bindLoopName(s, pairs->next());
             return true;
         }
+        default: break;
     }
+    const Interp::Changes seen = callOutKeeping();
+    in_.setEvalDepth(depthBase_ + ins.depth);
+    const Value more = rt::callValue(state[0]);
+    const bool ended = more.isNull() || v::toInt(more) == 0;
+    Value next = ended ? Value() : rt::callValue(state[1]);
+    calledOut(seen);
+    if (ended) return false;
+    bindLoopName(s, std::move(next));
+    return true;
 }
 
 // The next Int of a range loop's state (its bounds or its range, by `pass`), stepped past; false at
