@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -352,7 +353,103 @@ const Program kPrograms[] = {
      "for i = 0, 999999 do s = (s * 7 + i * 3 + (i >> 2 & 15)) % 100003 end\n"
      "return s",
      97705.0},
+    // Shapes that programs of mod shapes written apart from the benchmark found slow: a try entered
+    // on every pass that seldom throws (Lua's pcall of a closure), an iterator of the script's own,
+    // a map's values and pairs walked, a function made and called on every pass, a map keyed by
+    // the texts a pass reads.
+    {"TryPerPass20k",
+     "var s = 0;\n"
+     "for (i in 0...20000) { try { s += i & 7; } catch (e:Dynamic) { s = -1; } }\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 19999 do local ok = pcall(function() s = s + (i & 7) end) if not ok then s = -1 end end\n"
+     "return s",
+     70000.0},
+    {"ScriptIterator20k",
+     "function countdown(k) { var c = k; return {hasNext: function() return c > 0, next: function() return c--}; }\n"
+     "var s = 0;\n"
+     "for (i in 0...20000) for (x in countdown(4)) s += x;\n"
+     "s;",
+     "local function countdown(k) local c = k return function() if c > 0 then local v = c c = c - 1 return v end end end\n"
+     "local s = 0\n"
+     "for i = 0, 19999 do for x in countdown(4) do s = s + x end end\n"
+     "return s",
+     200000.0},
+    {"MapValues50k",
+     "var m = ['hits' => 1, 'miss' => 2, 'combo' => 3];\n"
+     "var s = 0;\n"
+     "for (i in 0...50000) { for (v in m) s += v; for (kv in m.keyValueIterator()) s += kv.value; }\n"
+     "s;",
+     "local m = {hits = 1, miss = 2, combo = 3}\n"
+     "local s = 0\n"
+     "for i = 0, 49999 do for _, v in pairs(m) do s = s + v end for k, v in pairs(m) do s = s + v end end\n"
+     "return s",
+     600000.0},
+    {"ClosurePerPass100k",
+     "var s = 0;\n"
+     "for (i in 0...100000) { var f = x -> x * 3 + i % 5; s += f(i % 9); }\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 99999 do local f = function(x) return x * 3 + i % 5 end s = s + f(i % 9) end\n"
+     "return s",
+     1399988.0},
+    {"MapTextKeys200k",
+     "var names = ['Hey!', 'Flash', 'Zoom']; var counts = ['Hey!' => 0, 'Flash' => 0, 'Zoom' => 0];\n"
+     "for (i in 0...200000) { var e = names[i % 3]; counts[e] = counts[e] + 1; }\n"
+     "counts['Hey!'] + counts['Zoom'] * 2;",
+     "local names = {'Hey!', 'Flash', 'Zoom'} local counts = {['Hey!'] = 0, Flash = 0, Zoom = 0}\n"
+     "for i = 0, 199999 do local e = names[i % 3 + 1] counts[e] = counts[e] + 1 end\n"
+     "return counts['Hey!'] + counts['Zoom'] * 2",
+     199999.0},
 };
+
+// Programs too long to write out, made once: a dispatcher of a 200-branch `else if` chain, a label
+// of a 199-term concatenation (Lua's parser takes a hundred terms a statement), and a script of 150
+// functions each called once, whose cost is mostly its load.
+struct MadeProgram {
+    std::string name, hscript, lua;
+    double expected;
+};
+const std::vector<MadeProgram>& madePrograms() {
+    static const std::vector<MadeProgram> made = [] {
+        std::vector<MadeProgram> out;
+        MadeProgram chain{"ElseIfChain200", "function d(id) { ", "local function d(id) ", 1990000.0};
+        for (int k = 0; k < 200; ++k) {
+            chain.hscript += std::string(k ? "else if" : "if") + " (id == " + std::to_string(k) + ") return " + std::to_string(k) + "; ";
+            chain.lua += std::string(k ? "elseif" : "if") + " id == " + std::to_string(k) + " then return " + std::to_string(k) + "\n";
+        }
+        chain.hscript += "else return -1; }\nvar s = 0;\nfor (i in 0...20000) s += d(i % 200);\ns;";
+        chain.lua += "else return -1 end end\nlocal s = 0\nfor i = 0, 19999 do s = s + d(i % 200) end\nreturn s";
+        out.push_back(std::move(chain));
+        MadeProgram concat{"Concat199", "function label(a, b) return 'L'", "local function label(a, b) local t = 'L'", 995000.0};
+        static const char* const parts[] = {"a", "':'", "b", "'/'"};
+        for (int k = 1; k < 199; ++k) {
+            concat.hscript += std::string(" + ") + parts[k % 4];
+            concat.lua += std::string(k % 100 == 0 ? "\nt = t .. " : " .. ") + parts[k % 4];
+        }
+        concat.hscript += ";\nvar n = 0;\nfor (i in 0...5000) n += label(i % 10, 7).length;\nn;";
+        concat.lua += "\nreturn t end\nlocal n = 0\nfor i = 0, 4999 do n = n + #label(i % 10, 7) end\nreturn n";
+        out.push_back(std::move(concat));
+        MadeProgram load{"ScriptLoad150", "", "", 0.0};
+        std::string calls = "var s = 0;\n", luaCalls = "local s = 0\n";
+        for (int k = 0; k < 150; ++k) {
+            const std::string f = "f" + std::to_string(k), x = std::to_string(k % 7 + 1);
+            load.hscript += "function " + f + "(x) { var y = x * " + std::to_string(k) + " + 1; if (y % 3 == 0) return y; else if (y % 3 == 1) "
+                            "return y - 1; return -y; }\n";
+            load.lua += "local function " + f + "(x) local y = x * " + std::to_string(k) + " + 1 if y % 3 == 0 then return y elseif y % 3 == 1 "
+                        "then return y - 1 end return -y end\n";
+            calls += "s += " + f + "(" + x + ");\n";
+            luaCalls += "s = s + " + f + "(" + x + ")\n";
+            const int y = (k % 7 + 1) * k + 1;
+            load.expected += y % 3 == 0 ? y : y % 3 == 1 ? y - 1 : -y;
+        }
+        load.hscript += calls + "s;";
+        load.lua += luaCalls + "return s";
+        out.push_back(std::move(load));
+        return out;
+    }();
+    return made;
+}
 
 // What running any program costs on each side, which the counts subtract.
 const Program kEmpty = {"(empty)", "0;", "return 0", 0.0};
@@ -673,7 +770,9 @@ void ModShapes(benchmark::State& state) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (const Program& p : kPrograms) {
+    static std::vector<Program> programs(std::begin(kPrograms), std::end(kPrograms));
+    for (const MadeProgram& m : madePrograms()) programs.push_back({m.name.c_str(), m.hscript.c_str(), m.lua.c_str(), m.expected});
+    for (const Program& p : programs) {
         benchmark::RegisterBenchmark((std::string("Lua/") + p.name).c_str(), Lua, &p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("HScript/") + p.name).c_str(), HScript, &p)
             ->Unit(benchmark::kMillisecond)
