@@ -195,7 +195,7 @@ TEST(BlendModeTest, FixedNumbering) {
         EXPECT_EQ(rt::Convert<BlendMode>::fromValue(rt::Value(i)), BlendMode(i)) << order[i];
     }
     EXPECT_EQ(int(BlendMode::NORMAL), 10);
-    for (const rt::Value odd : {rt::Value(), rt::Value(15), rt::Value(-1), rt::Value(1e308), rt::Value("add")})
+    for (const rt::Value& odd : {rt::Value(), rt::Value(15), rt::Value(-1), rt::Value(1e308), rt::Value("add")})
         EXPECT_EQ(rt::Convert<BlendMode>::fromValue(odd), BlendMode::NORMAL) << odd.toString();
 }
 
