@@ -339,7 +339,8 @@ RT_REFLECT(OrbG, "orb.OrbG", rt::Object) {
     r.staticField("height", &OrbG::height);
     r.staticProperty("scaleMode", &OrbG::scaleMode, nullptr, &OrbG::set_scaleMode);
     r.staticField("worldBounds", &OrbG::worldBounds);
-    r.staticField("save", &OrbG::save);
+    // The player's save is the game's: a script cannot put another in its place.
+    r.readOnlyStaticField("save", &OrbG::save);
     r.staticField("random", &OrbG::random);
     r.staticProperty("mouse", &OrbG::mouse, nullptr, &OrbG::set_mouse);
     r.staticField("touches", &OrbG::touches);

@@ -235,7 +235,7 @@ void OrbSprite::resetFrame() { set_frame(frame); }
 void OrbSprite::resetSize() { rt::deref(_flashRect).setTo(0, 0, frameWidth, frameHeight); }
 
 void OrbSprite::resetFrameSize() {
-    if (frame) {
+    if (frame && !frame->destroyed()) {
         frameWidth = rt::toInt32(frame->sourceSize->x);
         frameHeight = rt::toInt32(frame->sourceSize->y);
     }

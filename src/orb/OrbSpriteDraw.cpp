@@ -138,7 +138,8 @@ void OrbSprite::updateAnimation(double elapsed) { rt::deref(animation).update(el
 
 void OrbSprite::draw() {
     checkEmptyFrame();
-    if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY) return;
+    // A frame of its own a script destroyed draws nothing, until the next frame is set.
+    if (alpha == 0 || !_frame || _frame->type == OrbFrame::TYPE_EMPTY || _frame->destroyed()) return;
     // A plain sprite overrides none of the steps below: they run without virtual calls.
     const bool plain = typeid(*this) == typeid(OrbSprite);
     if (dirty) plain ? OrbSprite::calcFrame(useFramePixels) : calcFrame(useFramePixels);

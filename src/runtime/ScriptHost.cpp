@@ -44,6 +44,7 @@ const ScriptHost& ScriptHost::owner() const noexcept {
 }
 
 void ScriptHost::adoptedByGame() noexcept {
+    if (RunningScript::currentHost()) return;
     const Life maker = std::exchange(maker_, Held()).lock();
     if (!maker || !*maker) return;
     std::erase_if((*maker)->made_, [this](const Held& made) {

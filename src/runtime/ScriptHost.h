@@ -15,10 +15,10 @@ namespace rt {
 // host's life rather than the host, so it neither keeps the script alive nor runs once the script
 // has ended (ScriptDoor).
 //
-// A script made while another runs (an interpreter or a Lua state a script made by name) belongs
-// to the script that made it: its life ends with its maker's, so none of its code outlives the
-// maker. A script the game takes into its own script lists is the game's (`adoptedByGame`) and
-// ends when the game ends it.
+// A script made while another runs (an interpreter or a Lua state a script made by name, or one
+// the game started on a script's request) belongs to the script that made it: its life ends with
+// its maker's, so none of its code outlives the maker. A script the game starts of its own and
+// takes into its script lists is the game's (`adoptedByGame`) and ends when the game ends it.
 class ScriptHost {
 public:
     // Empty once the script has ended.
@@ -42,7 +42,10 @@ public:
     // anything of the scripts it made.
     void endLife() noexcept;
 
-    // The game keeps the script as one of its own: it no longer ends with the script that made it.
+    // The game takes the script into its own script lists. Started by the game of its own, it is
+    // the game's from now on and no longer ends with the script that made it; started on a
+    // script's request (while that script runs), it stays that script's, ending with it whatever
+    // list it is in or taken out of.
     void adoptedByGame() noexcept;
     // The script this one belongs to: the one that made it, and so on up to one of the game's;
     // itself when it is the game's.

@@ -23,9 +23,10 @@ public:
     using LuaFunction = std::function<rt::Value(const LuaArgs&)>;
 
     // Starts the script file at the path. A path that names no file is not run, unless
-    // `isSource` says the text itself is the script. One the game starts for the song
-    // (`forTheGame`: the play state's own, or one a script asked for with `addLuaScript`) is the
-    // game's; one made by name belongs to the script that made it, whatever list holds it.
+    // `isSource` says the text itself is the script. One the game starts for the song of its own
+    // (`forTheGame`) is the game's; one it starts on a script's request (`addLuaScript`,
+    // `startLuasNamed`) and one made by name belong to the script that asked, whatever list
+    // holds them (ScriptHost::adoptedByGame).
     explicit GroobaLua(const std::string& scriptName, bool isSource = false, bool forTheGame = false);
     // A script dropped without `stop` still closes its state.
     ~GroobaLua() override;

@@ -1,7 +1,8 @@
 // Each way a script can write into the fields of the game's save (its `data`, its shared object,
 // the shared object's name, folder and `data`, its status, the list of open saves, the save
 // itself), from HScript (run from Lua, as mods run it) and from Lua: the game's next settings save
-// then reaches the save's file, or says that it cannot.
+// then reaches the save's file. A record a script gives the save is refused, and so is another
+// save in its place.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,10 @@
 
 namespace {
 
-enum class Outcome { ReachesTheFile, SaysItCannot };
-
 struct Row {
     const char* name;
     // The write, in Lua: a statement, or HScript code handed to runZuboCode.
     std::string lua;
-    Outcome outcome = Outcome::ReachesTheFile;
 
     friend void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 };
@@ -61,8 +59,7 @@ std::vector<Row> rows() {
         {"HScriptOpenSavesReplaced", hscript("open.all = null;")},
         {"HScriptOpenSavesEmptied", hscript("open.all.clear();")},
         {"HScriptSaveReplacedByAnUnboundOne",
-         hscript("Type.resolveClass('orb.OrbG').save = Type.createInstance(Type.resolveClass('orb.util.OrbSave'), []);"),
-         Outcome::SaysItCannot},
+         hscript("Type.resolveClass('orb.OrbG').save = Type.createInstance(Type.resolveClass('orb.util.OrbSave'), []);")},
         {"LuaDataGivenARecord", lua("save.data", "{kept = 1}")},
         {"LuaDataGivenANumber", lua("save.data", "5")},
         {"LuaDataNulled", lua("save.data", "nil")},
@@ -75,8 +72,7 @@ std::vector<Row> rows() {
         {"LuaStatusEmptied", lua("save.status", "nil")},
         {"LuaDestroyed", "callMethodFromClass('orb.OrbG', 'save.destroy', {})"},
         {"LuaOpenSavesReplaced", "setPropertyFromClass('orb.util._OrbSave.OrbSharedObject', 'all', nil)"},
-        {"LuaSaveReplacedByAnUnboundOne", "createInstance('unbound', 'orb.util.OrbSave', {})\n" + lua("save", "instanceArg('unbound'), false, true"),
-         Outcome::SaysItCannot},
+        {"LuaSaveReplacedByAnUnboundOne", "createInstance('unbound', 'orb.util.OrbSave', {})\n" + lua("save", "instanceArg('unbound'), false, true")},
     };
 }
 
@@ -126,15 +122,9 @@ TEST_P(SaveRecordTest, TheNextSettingsSaveReachesTheFileOrSaysItCannot) {
     EXPECT_NO_THROW(ClientPrefs::saveSettings());
     testing::internal::GetCapturedStderr();
     const rt::Value saved = savedRecord();
-    if (GetParam().outcome == Outcome::ReachesTheFile) {
-        EXPECT_EQ(rt::getField(saved, "framerate").toInt(), 123) << testing::PrintToString(traces) << testing::PrintToString(logged());
-        EXPECT_FALSE(said("Could not write the save data")) << testing::PrintToString(traces);
-        // Given a record, the save writes that record.
-        if (GetParam().lua.find("kept") != std::string::npos) EXPECT_EQ(rt::getField(saved, "kept"), rt::Value(1)) << testing::PrintToString(logged());
-    } else {
-        EXPECT_TRUE(saved.isNull() || rt::getField(saved, "framerate").toInt() != 123);
-        EXPECT_TRUE(said("Could not write the save data: the save is bound to no file")) << testing::PrintToString(traces);
-    }
+    EXPECT_EQ(rt::getField(saved, "framerate").toInt(), 123) << testing::PrintToString(traces) << testing::PrintToString(logged());
+    EXPECT_FALSE(said("Could not write the save data")) << testing::PrintToString(traces);
+    EXPECT_FALSE(rt::hasField(saved, "kept")) << "the script's record was taken";
     for (const std::string& file : otherFiles()) EXPECT_FALSE(std::filesystem::exists(file)) << "the settings went to " << file;
 }
 

@@ -1,5 +1,7 @@
 #include "backend/ui/VorpaUIInputText.h"
 
+#include "orb/util/Intact.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/input/mouse/OrbMouse.h"
+#include "orb/util/Intact.h"
 #include "platform/display/Stage.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -276,7 +279,8 @@ void VorpaUIInputText::updateCaret() {
         caret->set_x(caretX);
         caretX = caret->x;
     }
-    if (selection) {
+    // A selection bar a script destroyed is left undrawn.
+    if (intact(selection.get())) {
         OrbSprite& bar = *selection;
         bar.set_y(textObj->y + 2);
         double left = textObj->x + 1 - scrollH + (selectIndex > 0 ? boundaryAt(selectIndex - 1) : 0);

@@ -5,6 +5,7 @@
 #include "orb/OrbG.h"
 #include "orb/util/OrbSaveStatus.h"
 #include "runtime/Error.h"
+#include "runtime/RunningScript.h"
 
 OrbSave::OrbSave() : status(OrbSaveStatus::EMPTY()) {}
 
@@ -22,7 +23,13 @@ bool OrbSave::get_isBound() const { return OrbSaveStatus::indexOf(status) == Orb
 
 rt::Value OrbSave::get_data() const { return _sharedObject ? _sharedObject->data : unboundData_; }
 
+void OrbSave::refuseScript(const char* act) const {
+    if (ofTheGame_ && rt::RunningScript::currentHost())
+        throw rt::Error(rt::Value(std::string("The game's save cannot be ") + act + " by a script"));
+}
+
 rt::Value OrbSave::set_data(const rt::Value& value) {
+    refuseScript("given another record");
     if (!_sharedObject) return unboundData_ = value;
     _sharedObject->set_data(value);
     return value;
@@ -43,18 +50,22 @@ bool OrbSave::checkStatus() {
 }
 
 bool OrbSave::bind(const std::string& name, const rt::Value& path) {
-    destroy();
     const std::string validName = validateAndWarn(name, "name");
     const rt::Value validPath = path.isNull() ? rt::Value() : rt::Value(validateAndWarn(path.toString(), "path"));
+    // Bound again where it was (as the game does after a failed write) it stays the same save.
+    if (validName != boundName_ || !validPath.equals(boundPath_)) refuseScript("bound elsewhere");
+    unbind();
     try {
         _sharedObject = OrbSharedObject::getLocal(validName, validPath);
         status = OrbSaveStatus::BOUND(validName, validPath);
     } catch (const rt::Error& e) {
         OrbG::log->error("Error:" + e.value().toString() + " name:\"" + validName + "\", path:\"" + validPath.toString() +
                          "\".");
-        destroy();
+        unbind();
         return false;
     }
+    if (!rt::RunningScript::currentHost()) ofTheGame_ = true;
+    if (ofTheGame_) _sharedObject->heldByTheGame = true;
     boundName_ = validName;
     boundPath_ = validPath;
     unboundData_ = rt::Value();
@@ -76,8 +87,9 @@ bool OrbSave::flush(int32_t minFileSize) {
 }
 
 bool OrbSave::close(int32_t minFileSize) {
+    refuseScript("closed");
     const bool saved = flush(minFileSize);
-    destroy();
+    unbind();
     return saved;
 }
 
@@ -88,6 +100,11 @@ bool OrbSave::erase() {
 }
 
 void OrbSave::destroy() {
+    refuseScript("destroyed");
+    unbind();
+}
+
+void OrbSave::unbind() {
     _sharedObject = nullptr;
     status = OrbSaveStatus::EMPTY();
     unboundData_ = rt::Value();

@@ -16,6 +16,11 @@
 // record, and one that gives either something that is no record is refused. What binds the save
 // to its file (`_sharedObject`, `status`, the shared object's name and folder) is not writable by
 // name.
+//
+// A save the game's own code bound (the player's: settings, binds, scores) stays the game's: a
+// script may read and add to its record, flush it and erase it, but binding it elsewhere, closing
+// or destroying it, and giving it (or its file's object) another record are script errors. A
+// save a script bound itself is the script's to do anything with.
 class OrbSave : public rt::Object, public IOrbDestroyable {
     RT_CLASS(OrbSave);
 
@@ -43,6 +48,8 @@ public:
     bool erase();
     // Unbinds without writing.
     void destroy() override;
+    // Whether the game's own code bound it, not a script.
+    bool ofTheGame() const noexcept { return ofTheGame_; }
     bool isEmpty() const;
     // Copies the values of another slot in (all, or only those this one lacks), then flushes,
     // and erases the other slot's file unless asked not to.
@@ -69,6 +76,11 @@ public:
     static bool hasInvalidChars(const std::string& text);
 
 private:
+    // Raises the script error for `act` when a script would do it to the game's save.
+    void refuseScript(const char* act) const;
+    void unbind();
+
+    bool ofTheGame_ = false;
     rt::Value unboundData_;
     // The name and folder of the last bind, as given to it.
     std::string boundName_;

@@ -17,6 +17,7 @@
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/Record.h"
+#include "runtime/RunningScript.h"
 #include "runtime/ScriptErrand.h"
 #include "runtime/Serializer.h"
 #include "runtime/Unserializer.h"
@@ -270,6 +271,8 @@ const rt::Value& OrbSharedObject::recordOnly(const rt::Value& value) {
 }
 
 void OrbSharedObject::set_data(rt::Value record) {
+    if (heldByTheGame && rt::RunningScript::currentHost())
+        throw rt::Error(rt::Value("The game's save cannot be given another record by a script"));
     data = recordOnly(record);
     fileContainers_.collect();
 }

@@ -34,6 +34,9 @@ public:
     rt::Value data;
     std::string __localPath;
     std::string __name;
+    // Whether a save of the game's is bound to it (OrbSave::ofTheGame): a script cannot give it
+    // another record, whichever save it goes through.
+    bool heldByTheGame = false;
 
     OrbSharedObject();
     // Lets go of the record before the collection of what the file held, which frees its cycles.

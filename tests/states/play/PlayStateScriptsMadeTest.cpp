@@ -9,6 +9,7 @@
 
 #include "PlayStateSong.h"
 #include "options/OptionsState.h"
+#include "platform/events/Event.h"
 #include "quorvex/rune/Rune.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
@@ -50,6 +51,38 @@ protected:
         PlayState::instance->cpuControlled = true;
         return playGatheringLog(state, 10, lines);
     }
+
+    // The song played to its end, then every menu for a while: a listener of the song's scripts
+    // that says "listening" says nothing there.
+    void nothingListensAfterTheSong() {
+        chart({"[500,0,0]", "[1500,0,0]"}, 2000);
+        const auto state = play();
+        std::set<std::string> log;
+        ASSERT_TRUE(playToTheEnd(state, log)) << "the song ran to its end";
+
+        ChannelLines printed(quorvex::rune::Rune::print());
+        ChannelLines console(rt::Log::trace());
+        // The stage's frame event, which the test's steps do not send, reaches its listeners too.
+        const auto run = [&](const char* menu) {
+            EXPECT_NO_THROW(stepUntil([&] {
+                app->stage().broadcastEvent(rt::make<platform::Event>(platform::Event::ENTER_FRAME));
+                return false;
+            }, 30)) << menu;
+        };
+        run("Freeplay");
+        enter(rt::make<MainMenuState>());
+        run("main menu");
+        enter(rt::make<StoryMenuState>());
+        run("story menu");
+        enter(rt::make<CreditsState>());
+        run("credits");
+        enter(rt::make<OptionsState>());
+        run("options");
+        enter(rt::make<MasterEditorMenu>());
+        run("editors");
+        EXPECT_EQ(printed.count("listening") + console.count("listening"), 0u) << "the listener ran after its song";
+        EXPECT_LE(console.count("of a script that has ended was called"), 1u) << testing::PrintToString(console.lines);
+    }
 };
 
 TEST_F(PlayStateScriptsMade, AnInterpreterMadeByNameEndsWithItsSong) {
@@ -57,28 +90,40 @@ TEST_F(PlayStateScriptsMade, AnInterpreterMadeByNameEndsWithItsSong) {
           "function onCreatePost() {\n"
           "  new quorvex.rune.Rune(\"OrbG.signals.postUpdate.add(function() { trace('listening'); });\", null);\n"
           "}");
-    chart({"[500,0,0]", "[1500,0,0]"}, 2000);
-    const auto state = play();
-    std::set<std::string> log;
-    ASSERT_TRUE(playToTheEnd(state, log)) << "the song ran to its end";
-
-    ChannelLines printed(quorvex::rune::Rune::print());
-    ChannelLines console(rt::Log::trace());
-    const auto run = [&](const char* menu) { EXPECT_NO_THROW(stepUntil([] { return false; }, 30)) << menu; };
-    run("Freeplay");
-    enter(rt::make<MainMenuState>());
-    run("main menu");
-    enter(rt::make<StoryMenuState>());
-    run("story menu");
-    enter(rt::make<CreditsState>());
-    run("credits");
-    enter(rt::make<OptionsState>());
-    run("options");
-    enter(rt::make<MasterEditorMenu>());
-    run("editors");
-    EXPECT_EQ(printed.count("listening") + console.count("listening"), 0u) << "the listener ran after its song";
-    EXPECT_LE(console.count("of a script that has ended was called"), 1u) << testing::PrintToString(console.lines);
+    nothingListensAfterTheSong();
 }
+
+// A script the game starts on a song's script's request, which the requester then takes out of
+// the song's lists, ends with the requester.
+struct Request {
+    const char* name;
+    const char* file;
+    const char* requester;
+
+    friend void PrintTo(const Request& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlayStateScriptRequested : public PlayStateScriptsMade, public testing::WithParamInterface<Request> {};
+
+TEST_P(PlayStateScriptRequested, EndsWithTheScriptThatAskedForIt) {
+    const std::string listen = "OrbG.stage.addEventListener('enterFrame', function(e) { trace('listening'); });";
+    write("mods/later/b.hx", "function onCreate() { " + listen + " }");
+    write("mods/later/b.lua", "function onCreate() runHaxeCode(\"" + listen + "\") end");
+    write(GetParam().file, GetParam().requester);
+    nothingListensAfterTheSong();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PlayStateScriptRequested,
+    testing::Values(Request{"initHScript", "mods/scripts/a.hx",
+                            "function onCreatePost() { game.initHScript('mods/later/b.hx'); game.hscriptArray.pop(); }"},
+                    Request{"startLuasNamed", "mods/scripts/a.hx",
+                            "function onCreatePost() { game.startLuasNamed('later/b.lua'); game.luaArray.pop(); }"},
+                    Request{"addHScript", "mods/scripts/a.lua",
+                            "function onCreatePost() addHScript('mods/later/b'); callMethod('hscriptArray.pop', {}) end"},
+                    Request{"addLuaScript", "mods/scripts/a.lua",
+                            "function onCreatePost() addLuaScript('mods/later/b'); callMethod('luaArray.pop', {}) end"}),
+    [](const testing::TestParamInfo<Request>& info) { return std::string(info.param.name); });
 
 struct Maker {
     const char* name;

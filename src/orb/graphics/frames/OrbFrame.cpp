@@ -194,11 +194,20 @@ platform::Rectangle OrbFrame::getDrawFrameRect(const platform::Matrix& matrix) c
 }
 
 rt::Ref<OrbFrame> OrbFrame::reuse(rt::Ref<OrbFrame> into) const {
-    if (!into) return rt::make<OrbFrame>(parent.get(), angle);
+    if (!into || into->destroyed()) return rt::make<OrbFrame>(parent.get(), angle);
     into->parent = parent;
     into->angle = angle;
     into->frame = OrbDestroyUtil::put(into->frame);
     return into;
+}
+
+rt::Ref<OrbFrame> OrbFrame::emptyInto(rt::Ref<OrbFrame> into) const {
+    auto empty = reuse(std::move(into));
+    empty->type = TYPE_EMPTY;
+    empty->name = name;
+    empty->sourceSize->set(0, 0);
+    empty->offset->set(0, 0);
+    return empty;
 }
 
 platform::Rectangle OrbFrame::uprightRegion() const {
@@ -238,6 +247,7 @@ void OrbFrame::cutTo(OrbFrame& cut, const platform::Rectangle& area, double offs
 rt::Ref<OrbFrame> OrbFrame::subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFrame> into) const {
     const platform::Rectangle wanted = rect->copyToFlash();
     rect->putWeak();
+    if (destroyed()) return emptyInto(std::move(into));
     auto cut = reuse(std::move(into));
     cut->sourceSize->set(wanted.width, wanted.height);
     if (type == TYPE_EMPTY) {
@@ -255,6 +265,7 @@ rt::Ref<OrbFrame> OrbFrame::subFrameTo(const rt::Ref<OrbRect>& rect, rt::Ref<Orb
 rt::Ref<OrbFrame> OrbFrame::clipTo(const rt::Ref<OrbRect>& rect, rt::Ref<OrbFrame> into) const {
     const platform::Rectangle wanted = rect->copyToFlash();
     rect->putWeak();
+    if (destroyed()) return emptyInto(std::move(into));
     auto clip = reuse(std::move(into));
     clip->sourceSize->set(sourceSize->x, sourceSize->y);
     clip->name = name;
@@ -277,6 +288,7 @@ rt::Ref<OrbFrame> OrbFrame::setBorderTo(const rt::Ref<OrbBasePoint>& border, rt:
 }
 
 rt::Ref<OrbFrame> OrbFrame::copyTo(rt::Ref<OrbFrame> into) const {
+    if (destroyed()) return emptyInto(std::move(into));
     auto copy = reuse(std::move(into));
     copy->offset->set(offset->x, offset->y);
     copy->flipX = flipX;

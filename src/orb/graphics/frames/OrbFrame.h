@@ -110,6 +110,9 @@ public:
     rt::Ref<OrbFrame> copyTo(rt::Ref<OrbFrame> into = nullptr) const;
     // Returns the pooled values and drops the links.
     void destroy() override;
+    // Whether the frame was destroyed: its points went back to the pool. A sprite or animation a
+    // script left holding it draws nothing of it; its cuts and copies are empty frames of no size.
+    bool destroyed() const noexcept { return !sourceSize || !offset; }
     // "(name: a)".
     std::string toString() const;
 
@@ -131,6 +134,8 @@ public:
 private:
     // `into` made ready for a cut of this frame (its rectangle released), or a new frame.
     rt::Ref<OrbFrame> reuse(rt::Ref<OrbFrame> into) const;
+    // An empty frame of no size in `into` (or a new one), the cut or copy of a destroyed frame.
+    rt::Ref<OrbFrame> emptyInto(rt::Ref<OrbFrame> into) const;
     // The trimmed region's upright size.
     platform::Rectangle uprightRegion() const;
     // Makes `cut` show `area` of the upright trimmed region at the offset: its stored region

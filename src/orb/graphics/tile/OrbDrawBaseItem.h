@@ -48,6 +48,9 @@ public:
     virtual void dispose();
     // Counts one drawing call; subclasses call it after theirs.
     virtual void render(OrbCamera* camera);
+    // Whether the batch's graphic is there to draw from: a script may have destroyed it since the
+    // batch began, and then its quads draw nothing.
+    bool graphicDrawable() const { return graphics && !graphics->get_isDestroyed(); }
     virtual void addQuad(const OrbFrame& frame, const platform::Matrix& matrix, const platform::ColorTransform* transform);
     virtual int32_t get_numVertices() const { return 0; }
     virtual int32_t get_numTriangles() const { return 0; }

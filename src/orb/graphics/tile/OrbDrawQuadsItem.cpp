@@ -150,7 +150,7 @@ bool OrbDrawQuadsItem::drawsTinted(const OrbCamera& camera) const {
 }
 
 void OrbDrawQuadsItem::render(OrbCamera* camera) {
-    if (rects.empty()) return;
+    if (rects.empty() || !graphicDrawable()) return;
     OrbGraphicsShader& s = shader ? *shader : *graphics->shader;
     const bool smooth = camera->antialiasing || antialiasing;
     const auto& canvas = camera->canvas->graphics();

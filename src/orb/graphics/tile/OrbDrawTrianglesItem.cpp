@@ -153,7 +153,7 @@ void OrbDrawTrianglesItem::dispose() {
 }
 
 void OrbDrawTrianglesItem::render(OrbCamera* camera) {
-    if (!OrbG::renderTile || get_numTriangles() == 0) return;
+    if (!OrbG::renderTile || get_numTriangles() == 0 || !graphicDrawable()) return;
     OrbGraphicsShader& s = shader ? *shader : *graphics->shader;
     s.bitmap->input = graphics->bitmap;
     s.bitmap->filter = camera->antialiasing || antialiasing ? platform::TextureFilter::LINEAR
