@@ -137,10 +137,16 @@ const Table& stringMethods() {
     return table;
 }
 
+// Whether a list's entry is the value looked for: a function a script took from the list is the
+// one the list holds (sameFunction).
+bool isEntry(const Value& entry, const Value& x) {
+    return entry == x || (x.kind() == ValueKind::Function && sameFunction(entry, x));
+}
+
 int32_t find(const std::vector<Value>& items, const Value& x, int32_t from) {
     ScriptWork work;
     for (int32_t i = from; i < static_cast<int32_t>(items.size()); ++i) {
-        if (items[static_cast<size_t>(i)] == x) return i;
+        if (isEntry(items[static_cast<size_t>(i)], x)) return i;
         work.step();
     }
     return -1;
@@ -232,7 +238,7 @@ const Table& arrayMethods() {
                              from = std::min(from < 0 ? length + from : from, length - 1);
                              ScriptWork work;
                              for (int32_t i = from; i >= 0; --i) {
-                                 if (items[static_cast<size_t>(i)] == x.value(0)) return Value(i);
+                                 if (isEntry(items[static_cast<size_t>(i)], x.value(0))) return Value(i);
                                  work.step();
                              }
                              return Value(-1);
@@ -412,7 +418,7 @@ Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
     const BuiltinMethod* b = findMethod(target, name);
     if (!b) throwNullFunction();
     const ScriptChanges::Change change(target.asArray(), nullptr);
-    return b->fn(target, Args(args));
+    return reached(b->fn(target, Args(args)));
 }
 
 namespace {

@@ -176,7 +176,7 @@ Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
     Value result = m.invoke(m, self, args);
     // What the method left in the object's text and list fields is charged as the object's.
     if (self && ScriptMemory::charging()) MemberCharges::touched(*self);
-    return result;
+    return reached(std::move(result));
 }
 
 namespace {
@@ -258,7 +258,7 @@ Value getMember(const Value& target, Name name, Access access) {
     switch (target.kind()) {
         case ValueKind::Null: throwNullReference();
         case ValueKind::Instance: return read(instanceMember(target, name), target.rawObject(), access);
-        case ValueKind::Record: return target.asRecord()->get(name);
+        case ValueKind::Record: return reached(target.asRecord()->get(name));
         case ValueKind::Class: return read(target.asClass()->findStatic(name), nullptr, access);
         case ValueKind::Enum: return enumConstructor(*target.asEnum(), name);
         case ValueKind::String:

@@ -17,7 +17,7 @@ Value HandedFunction::call(std::span<const Value> args) {
     Value result;
     ScriptDoor::enter(owner_, [&] {
         const ScriptNesting::Level level;
-        result = target_->call(args);
+        result = takenBy(owner_, target_->call(args));
     });
     return result;
 }
@@ -29,7 +29,7 @@ Value takenBy(const ScriptHost::Life& owner, Value value) {
 }
 
 Value takenByRunningScript(Value value) {
-    if (!value.asFunction()) return value;
+    if (const Function* function = value.asFunction(); !function || function->ofScript()) return value;
     const ScriptHost* running = RunningScript::currentHost();
     return running ? takenBy(running->life(), std::move(value)) : value;
 }

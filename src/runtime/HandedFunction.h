@@ -6,7 +6,8 @@
 namespace rt {
 
 // A function of the game that a script took as a value (a method read by name, a native function
-// a field holds): it belongs to that script as the script's own functions do. While the script
+// a field, a container or a call gave it): it belongs to that script as the script's own
+// functions do, and so does what it gives back. While the script
 // lives, a call runs through the door into it (ScriptDoor: its time budget, its log for what the
 // call raises when the game made it) and counts a level of script nesting even below the script's
 // own call, since native code has no depth of its own to bound a function that calls itself
@@ -36,6 +37,13 @@ private:
 Value takenBy(const ScriptHost::Life& owner, Value value);
 // The same for the script running now; outside scripts, `value` itself.
 Value takenByRunningScript(Value value);
+// What the running script gets from the game by any route (a member read by name, an entry of a
+// record, map or list, an iterator's value, a call's result), as it takes it: a function among
+// them is the script's like one it read by name. Cheap for anything else.
+inline Value reached(Value value) {
+    if (value.kind() != ValueKind::Function) [[likely]] return value;
+    return takenByRunningScript(std::move(value));
+}
 
 // Whether two values are one function: the same value, the same function taken twice, or one
 // method of one object read twice.

@@ -5,6 +5,7 @@
 #include "runtime/Error.h"
 #include "runtime/Record.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 
 namespace quorvex::hscript {
 
@@ -12,7 +13,7 @@ using rt::Value;
 
 rt::Value Interp::get(const rt::Value& o, rt::Name f) {
     if (o.isNull()) invalidAccess(f);
-    if (const rt::Record* r = o.asRecord()) return r->get(f);
+    if (const rt::Record* r = o.asRecord()) return rt::reached(r->get(f));
     return rt::getProperty(o, f);
 }
 
@@ -91,14 +92,14 @@ bool Interp::isMap(const rt::Value& o) {
 
 rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
     if (rt::StringMap* m = map.asStringMap()) {
-        if (const rt::String* text = key.asString()) return m->get(text->utf8());
+        if (const rt::String* text = key.asString()) return rt::reached(m->get(text->utf8()));
         // The key's text form may run code, which may let go of the map and the key.
         const Value heldMap = map;
         const Value heldKey = key;
-        return m->get(heldKey.toString());
+        return rt::reached(m->get(heldKey.toString()));
     }
-    if (rt::IntMap* m = map.asIntMap()) return m->get(values::toInt(key));
-    if (rt::ObjectMap* m = map.asObjectMap()) return m->get(rt::Ref<rt::Object>(key.rawObject()));
+    if (rt::IntMap* m = map.asIntMap()) return rt::reached(m->get(values::toInt(key)));
+    if (rt::ObjectMap* m = map.asObjectMap()) return rt::reached(m->get(rt::Ref<rt::Object>(key.rawObject())));
     rt::throwInvalidCast();
 }
 

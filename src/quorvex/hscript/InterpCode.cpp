@@ -9,6 +9,7 @@
 #include "quorvex/hscript/ObjectDecl.h"
 #include "quorvex/hscript/SwitchCase.h"
 #include "runtime/Error.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
 
@@ -820,7 +821,7 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
 Value readElement(const Value& container, const Value& index) {
     if (Interp::isMap(container)) return Interp::getMapValue(container, index);
     if (container.isNull()) rt::throwNullReference();
-    if (const rt::Array* a = container.asArray()) return a->get(v::toInt(index));
+    if (const rt::Array* a = container.asArray()) return rt::reached(a->get(v::toInt(index)));
     return Value();
 }
 
@@ -1075,7 +1076,7 @@ void forLoopOn(Interp& in, rt::Name name, const Code& iterable, const Code& body
         // Arrays iterate directly over their live elements, as their iterator does.
         const rt::Ref<const rt::Array> hold(array);
         for (int32_t i = 0; i < array->length(); ++i) {
-            bind(array->get(i));
+            bind(rt::reached(array->get(i)));
             if ((p = pass()) != Pass::Next) break;
         }
     } else if (auto* range = it.as<InterpIterator>()) {

@@ -20,6 +20,7 @@
 #include "quorvex/hscript/MachineCode.h"
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Function.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/KeyValueIterator.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -1572,7 +1573,7 @@ private:
         const MachineName& s = p_.names[a.index];
         if (const Value* o = slots_[a.slot].value)
             if (rt::Record* r = rt::recordOf(*o)) {
-                if (const Value* f = r->field(s.name, s.field)) put(scratch, *f);
+                if (const Value* f = r->field(s.name, s.field)) put(scratch, rt::reached(*f));
                 return scratch;
             }
         return readFieldOfAny(a, scratch);
@@ -1584,7 +1585,7 @@ private:
         Value so;
         const Value& o = readName(os, so);
         if (rt::Record* r = rt::recordOf(o)) {
-            if (const Value* f = r->field(s.name, s.field)) put(scratch, *f);
+            if (const Value* f = r->field(s.name, s.field)) put(scratch, rt::reached(*f));
             return scratch;
         }
         in_.enterHeld(os.node, root_);
@@ -2792,7 +2793,7 @@ bool Machine::forNext(const MachineInstr& ins) {
             const auto* array = static_cast<const rt::Array*>(state[0].rawObject());
             const int32_t i = state[1].rawInt();
             if (i >= array->length()) return false;
-            bindLoopName(s, array->get(i));
+            bindLoopName(s, rt::reached(array->get(i)));
             put(state[1], i + 1);
             return true;
         }
@@ -2920,7 +2921,7 @@ Value mapOfTexts(const rt::Array& keys, const Value* pairs) {
     enter(ins);
     const MachineName& s = p_.names[ins.name];
     if (rt::Record* r = rt::recordOf(o)) {
-        if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], *f);
+        if (const Value* f = r->field(s.name, s.field)) put(regs_[ins.dst], rt::reached(*f));
         else regs_[ins.dst] = Value();
     } else if (!readLength(o, s, regs_[ins.dst])) {
         in_.setEvalDepth(depthBase_ + ins.depth);
@@ -2938,9 +2939,9 @@ Value mapOfTexts(const rt::Array& keys, const Value* pairs) {
     step(ins);
     // (An array's index is an Int here.)
     if (container.kind() == rt::ValueKind::Array)
-        regs_[ins.dst] = static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt());
+        regs_[ins.dst] = rt::reached(static_cast<const rt::Array*>(container.rawObject())->get(index.rawInt()));
     else if (rt::StringMap* map = constantKeyMap(ins, container, index))
-        regs_[ins.dst] = map->get(index.asString()->utf8(), p_.keySites[ins.hint]);
+        regs_[ins.dst] = rt::reached(map->get(index.asString()->utf8(), p_.keySites[ins.hint]));
     else
         regs_[ins.dst] = readElement(container, index);
 }
