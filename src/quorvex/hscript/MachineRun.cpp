@@ -2804,7 +2804,7 @@ bool Machine::forNext(const MachineInstr& ins) {
             if (const rt::Array* array = walk->walkedArray()) {
                 int32_t& at = *walk->walkPosition();
                 if (at >= array->length()) return false;
-                bindLoopName(s, array->get(at++));
+                bindLoopName(s, rt::reached(array->get(at++)));
                 return true;
             }
             break;
