@@ -36,11 +36,13 @@ void take(double ms) {
     if (worked::clock && ms > 0) worked::clock->advance(ms);
 }
 
-// Where a script finds the game's object it drives, and starts the game's tweens in one call.
+// Where a script finds the game's object it drives, starts the game's tweens in one call, and
+// counts a call of a listener of its own as a work.
 class Driven : public rt::Object {
     RT_CLASS(Driven);
 
 public:
+    static void work() { take(0); }
     static void startTweens(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
             const auto values = rt::make<rt::Record>();
@@ -120,6 +122,7 @@ void reflectSlow(rt::ClassBuilder<T>& r) {
 RT_REFLECT(Driven, "test.cause.Driven", rt::Object) {
     r.staticField("target", &worked::target);
     r.staticMethod("startTweens", &Driven::startTweens);
+    r.staticMethod("work", &Driven::work);
 }
 RT_REFLECT(SlowSprite, "test.cause.SlowSprite", OrbSprite) { reflectSlow(r); }
 RT_REFLECT(SlowTrail, "test.cause.SlowTrail", OrbTrail) { reflectSlow(r); }

@@ -6,8 +6,8 @@
 // Camera, Sound, Plugin, Tween and Timer. The game's update of one (a text's draw, a timer's loop)
 // takes its field `load` in ms of the budget's clock, and its method `join` puts it into the play
 // state's game as a script would. `test.cause.Driven.target` is where a script finds one the game
-// made, and `test.cause.Driven.startTweens(count)` starts that many of the game's field tweens in
-// one call of the script that calls it.
+// made, `test.cause.Driven.startTweens(count)` starts that many of the game's field tweens in
+// one call of the script that calls it, and `test.cause.Driven.work()` counts as one work.
 
 #include <cstdint>
 
