@@ -6,6 +6,7 @@
 #include "MachineHost.h"
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/MachineCode.h"
+#include "quorvex/hscript/Tools.h"
 #include "runtime/ClassInfo.h"
 
 namespace hscript_test {
@@ -1362,10 +1363,10 @@ TEST(Machine, CompilesEveryConstruct) {
         "switch ({}) { case [] if (true): 2; case _: 1; } @:meta var x:Int = (1 : Int);",
     };
     for (const char* text : constructs) EXPECT_TRUE(runnable(text)) << text;
-    // A tree deeper than the compiler follows runs on the resolved form.
-    std::string deep = "1";
-    for (int i = 0; i < 300; ++i) deep = "(" + deep + " + 1)";
-    EXPECT_FALSE(runnable(deep));
+    // A tree built deeper than any parsed text nests runs on the resolved form.
+    ExprRef deep = parse("1");
+    for (int i = 0; i < 1100; ++i) deep = Tools::mk(ExprDef::make(ExprDef::EParent, {rt::Value(deep)}), deep.get());
+    EXPECT_FALSE(compileMachine(deep.get())->runnable);
 }
 
 // Every step gives back the references it took: once the interpreter is gone, a run leaves no

@@ -4,7 +4,8 @@
 // current the node the walk would have entered last, so errors and calls see the same position.
 // Every construct of the language compiles; the tree walk runs only an operator whose table entry
 // a script replaced (the entry receives the operand nodes) and nodes a script built that are no
-// node of the language. A body deeper than the compiler follows runs on the resolved form.
+// node of the language. A body deeper than a parsed text nests, or than the native stack has room
+// for, runs on the resolved form.
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "quorvex/hscript/MachineCode.h"
 #include "quorvex/hscript/ObjectDecl.h"
 #include "quorvex/hscript/SwitchCase.h"
+#include "runtime/ScriptNesting.h"
 
 namespace quorvex::hscript {
 namespace {
@@ -23,8 +25,11 @@ using rt::Value;
 using Kind = ExprDef::Index;
 namespace v = values;
 
-// Deeper trees (or trees that contain themselves) are left to the resolved form.
-constexpr int kMaxCompileDepth = 200;
+// Deeper trees (or trees that contain themselves) are left to the resolved form: a parsed text nests
+// no deeper (Parser::kMaxDepth).
+constexpr int kMaxCompileDepth = 1000;
+// Whether the compiler goes no deeper: past the depth, or with the native stack nearly used up.
+bool tooDeep(int depth) { return depth > kMaxCompileDepth || rt::ScriptNesting::stackLow(); }
 
 struct Unsupported {};
 
@@ -61,7 +66,7 @@ void forChildren(const Expr* e, bool skipFunctionBodies, F&& f) {
 // tree is too deep to tell.
 bool mayContain(const Expr* e, bool (*test)(int32_t), int depth = 0) {
     if (!e) return false;
-    if (depth > kMaxCompileDepth) return true;
+    if (tooDeep(depth)) return true;
     const int32_t kind = kindOf(e);
     if (kind < 0) return false;
     if (test(kind)) return true;
@@ -109,7 +114,7 @@ bool mayDeclare(int32_t k) {
 // leaves the block too, and a failure or a return is taken back by the try or the run around).
 bool mayLeaveDeclarations(const Expr* e, int depth = 0) {
     if (!e) return false;
-    if (depth > kMaxCompileDepth) return true;
+    if (tooDeep(depth)) return true;
     const int32_t kind = kindOf(e);
     if (kind < 0) return false;
     if (mayDeclare(kind)) return true;
@@ -124,14 +129,16 @@ bool isLeaf(const Expr* e) {
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
 }
 
-// A field of a name (`o.f`, not `o?.f`), which an operation or a field store reads as an operand
-// of its own.
+// A field of a name (`o.f`, not `o?.f`).
 bool isFieldOfName(const Expr* e) {
     return kindOf(e) == ExprDef::EField && !argOf(*e->e, 2).toBool() && kindOf(argExpr(*e->e, 0)) == ExprDef::EIdent;
 }
+// The same at nesting level `depth`, which an operation or a field store reads as an operand of
+// its own (one whose level its byte holds).
+bool isFieldOperand(const Expr* e, int depth) { return depth <= UINT8_MAX && isFieldOfName(e); }
 
-// What an instruction reads without a step before it: a leaf or a field of a name.
-bool readInPlace(const Expr* e) { return isLeaf(e) || isFieldOfName(e); }
+// What an instruction reads without a step before it at level `depth`: a leaf or a field operand.
+bool readInPlace(const Expr* e, int depth) { return isLeaf(e) || isFieldOperand(e, depth); }
 
 // The value of an EConst node.
 Value constantOf(const rt::EnumValue& d) {
@@ -231,7 +238,7 @@ private:
     uint32_t resultReg(int32_t want) { return want >= 0 ? static_cast<uint32_t>(want) : temp(); }
 
     void note(int depth) {
-        if (depth > kMaxCompileDepth) throw Unsupported{};
+        if (tooDeep(depth)) throw Unsupported{};
         p_.maxDepth = std::max(p_.maxDepth, depth);
     }
     void watch(const Expr* e) {
@@ -286,7 +293,7 @@ private:
     // as GetField would (entering the name's node at the field's nesting level when the read may
     // run code), anything else as expr makes it.
     MachineArg operand(const Expr* e, int depth) {
-        if (!isFieldOfName(e)) return expr(e, depth, kAny);
+        if (!isFieldOperand(e, depth)) return expr(e, depth, kAny);
         note(depth);
         watch(e);
         const rt::EnumValue& d = *e->e;
@@ -297,7 +304,6 @@ private:
         const MachineArg o = nameArg(nameSite(nameOf(argOf(*object->e, 0)), object));
         const uint32_t site = fieldSite(nameOf(argOf(d, 1)), e);
         p_.names[site].slot = o.index;
-        static_assert(kMaxCompileDepth <= UINT8_MAX, "a field operand's nesting depth fits in its byte");
         return {.kind = MachineArg::Field, .depth = static_cast<uint8_t>(depth), .slot = o.slot, .index = site};
     }
     MachineArg constant(Value v) {
@@ -1348,7 +1354,7 @@ private:
         if (op <= Op::Lt && numberConstant(l) && numberConstant(r)) return folded(e, op, l, r, depth, want);
         // Operands read in place are read by the operation, which checks the table before it
         // reads them (and copies the first before it reads the second, when that may run code).
-        const bool leaves = readInPlace(l) && readInPlace(r);
+        const bool leaves = readInPlace(l, depth + 1) && readInPlace(r, depth + 1);
         // An arithmetic or comparison result wanted anywhere takes the register its first operand
         // is made in, which the operation reads before it writes its result.
         const bool intoFirst = want == kAny && op <= Op::Lt && !isLeaf(l) && !leaves;
@@ -1455,7 +1461,7 @@ private:
         watch(l);
         const rt::EnumValue& t = *l->e;
         const Expr* object = tk == ExprDef::EIdent ? nullptr : argExpr(t, 0);
-        const bool fused = tk == ExprDef::EIdent ? isLeaf(r) : tk == ExprDef::EField && isLeaf(object) && readInPlace(r);
+        const bool fused = tk == ExprDef::EIdent ? isLeaf(r) : tk == ExprDef::EField && isLeaf(object) && readInPlace(r, depth + 1);
         bool reversed = false;
         const Op selfOp = selfUpdate(l, r, reversed);
         const std::optional<size_t> update =
