@@ -1,4 +1,5 @@
 #include "InterpFixture.h"
+#include "quorvex/hscript/InterpOperator.h"
 
 namespace hscript_test {
 namespace {
@@ -98,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(Logic, Operators, testing::Values(
     EvalCase{"!'x'", "Bool:true"},
     EvalCase{"!1", "Bool:false"},
     EvalCase{"!true", "Bool:false"}));
+
+// Each operator of the table is found by its text, and texts of no operator by none.
+TEST(OperatorTable, OperatorsFoundByTheirTexts) {
+    for (size_t i = 0; i < Interp::kOperatorCount; ++i) EXPECT_EQ(operatorOf(kOperatorTexts[i]), static_cast<Op>(i)) << kOperatorTexts[i];
+    for (const char* text : {"", "!", "=>", "->", "?", "===", "<<<", "&&=", "||=", ">>>>", "+++", "a"})
+        EXPECT_EQ(operatorOf(text), Op::None) << text;
+}
 
 TEST(OperatorTable, UnknownOperatorsAndTheOperandsTheyLeaveUnevaluated) {
     EXPECT_EQ(failure("var n = 0; [1, (n = 2) => 3]"), "Invalid operator: =>");

@@ -1,4 +1,3 @@
-#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -67,15 +66,57 @@ const char* const kOperatorTexts[Interp::kOperatorCount] = {
     "*=", "/=", "%=", "&=", "|=",  "^=", "<<=", ">>=", ">>>=", "?\?=",
 };
 
-Op operatorOf(std::string_view text) {
-    static const auto texts = [] {
-        std::array<std::string_view, Interp::kOperatorCount> t;
-        for (size_t i = 0; i < t.size(); ++i) t[i] = kOperatorTexts[i];
-        return t;
-    }();
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i] == text) return static_cast<Op>(i);
-    return Op::None;
+Op operatorOf(std::string_view t) {
+    switch (t.size()) {
+        case 1:
+            switch (t[0]) {
+                case '+': return Op::Add;
+                case '-': return Op::Sub;
+                case '*': return Op::Mul;
+                case '/': return Op::Div;
+                case '%': return Op::Mod;
+                case '&': return Op::And;
+                case '|': return Op::Or;
+                case '^': return Op::Xor;
+                case '>': return Op::Gt;
+                case '<': return Op::Lt;
+                case '=': return Op::Assign;
+                default: return Op::None;
+            }
+        case 2:
+            if (t[1] == '=') {
+                switch (t[0]) {
+                    case '=': return Op::Eq;
+                    case '!': return Op::Ne;
+                    case '>': return Op::Ge;
+                    case '<': return Op::Le;
+                    case '+': return Op::AddAssign;
+                    case '-': return Op::SubAssign;
+                    case '*': return Op::MulAssign;
+                    case '/': return Op::DivAssign;
+                    case '%': return Op::ModAssign;
+                    case '&': return Op::AndAssign;
+                    case '|': return Op::OrAssign;
+                    case '^': return Op::XorAssign;
+                    default: return Op::None;
+                }
+            }
+            if (t == "<<") return Op::Shl;
+            if (t == ">>") return Op::Shr;
+            if (t == "||") return Op::BoolOr;
+            if (t == "&&") return Op::BoolAnd;
+            if (t == "??") return Op::Coalesce;
+            return Op::None;
+        case 3:
+            if (t == ">>>") return Op::UShr;
+            if (t == "...") return Op::Interval;
+            if (t == "<<=") return Op::ShlAssign;
+            if (t == ">>=") return Op::ShrAssign;
+            if (t == "?\?=") return Op::CoalesceAssign;
+            return Op::None;
+        case 4: return t == ">>>=" ? Op::UShrAssign : Op::None;
+        default: return Op::None;
+    }
 }
 
 ValueFn compoundValueFn(Op op) { return kValueFns[static_cast<size_t>(op) - kFirstCompound]; }

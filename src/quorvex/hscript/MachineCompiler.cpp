@@ -152,6 +152,12 @@ const rt::Name& keysName() {
     return keys;
 }
 
+// The operator of a binary node, by its text (Op::None for one the table's own entries lack).
+Op opOf(const rt::EnumValue& d) {
+    const Value& op = argOf(d, 0);
+    return op.isString() ? operatorOf(op.asString()->view()) : operatorOf(op.toString());
+}
+
 bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
 
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
@@ -247,9 +253,9 @@ private:
     }
     // A site of a name that may be a local: names share the frame slot that remembers the record.
     uint32_t nameSite(rt::Name n, const Expr* node) {
-        uint32_t slot = 0;
-        while (slot < p_.slotNames.size() && !(p_.slotNames[slot] == n)) ++slot;
-        if (slot == p_.slotNames.size()) p_.slotNames.push_back(n);
+        const auto [found, added] = slotOf_.try_emplace(n, static_cast<uint32_t>(p_.slotNames.size()));
+        const uint32_t slot = found->second;
+        if (added) p_.slotNames.push_back(n);
         p_.slots = static_cast<uint32_t>(p_.slotNames.size());
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
@@ -410,7 +416,7 @@ private:
     std::vector<size_t> branchesOn(const Expr* e, int depth, bool when) {
         const int32_t kind = kindOf(e);
         const rt::EnumValue* d = kind >= 0 ? e->e.get() : nullptr;
-        const Op op = kind == ExprDef::EBinop ? operatorOf(argOf(*d, 0).toString()) : Op::None;
+        const Op op = kind == ExprDef::EBinop ? opOf(*d) : Op::None;
         const bool shortCircuit = (op == Op::BoolAnd || op == Op::BoolOr) && argExpr(*d, 1) && argExpr(*d, 2);
         const bool negation = kind == ExprDef::EUnop && argOf(*d, 0).isString() && argOf(*d, 0).toString() == "!";
         if (!shortCircuit && !negation && kind != ExprDef::EParent) {
@@ -1249,7 +1255,7 @@ private:
                 return inner < 0 ? -1 : inner + 1;
             }
             case ExprDef::EBinop: {
-                const Op op = operatorOf(argOf(*d, 0).toString());
+                const Op op = opOf(*d);
                 if (!(op <= Op::UShr || (root && op >= Op::Eq && op <= Op::Lt))) return -1;
                 const int l = arithOperators(argExpr(*d, 1), false, depth + 1);
                 const int r = l < 0 ? -1 : arithOperators(argExpr(*d, 2), false, depth + 1);
@@ -1278,7 +1284,7 @@ private:
                 a.nodes.push_back({argOf(d, 0).toString() == "-" ? MachineArith::kNegate : MachineArith::kComplement});
                 return;
             case ExprDef::EBinop: {
-                const Op op = operatorOf(argOf(d, 0).toString());
+                const Op op = opOf(d);
                 arithNodes(argExpr(d, 1), a);
                 arithNodes(argExpr(d, 2), a);
                 a.nodes.push_back({static_cast<uint8_t>(op)});
@@ -1336,7 +1342,7 @@ private:
 
     MachineArg binop(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
-        const Op op = operatorOf(argOf(d, 0).toString());
+        const Op op = opOf(d);
         // An operator of no entry initOps makes is the table's, which the walk looks up.
         if (op == Op::None) return walk(e, depth, want);
         const Expr* l = argExpr(d, 1);
@@ -1528,7 +1534,7 @@ private:
     // Op::None. `reversed` tells `o.f = b op o.f`.
     static Op selfUpdate(const Expr* l, const Expr* r, bool& reversed) {
         if (!updatable(l) || kindOf(r) != ExprDef::EBinop) return Op::None;
-        const Op op = operatorOf(argOf(*r->e, 0).toString());
+        const Op op = opOf(*r->e);
         const Expr* o = argExpr(*l->e, 0);
         const Expr* root = isLeaf(o) ? o : argExpr(*o->e, 0);
         if (op > Op::Lt || kindOf(root) != ExprDef::EIdent) return Op::None;
@@ -1596,7 +1602,7 @@ private:
     // a[k]` (a leaf b, an operator of the Binary instruction); else none.
     std::optional<size_t> elementSelfUpdate(const Expr* l, const Expr* r, int depth, uint32_t dst, bool unused) {
         if (!elementOfLeaves(l) || kindOf(r) != ExprDef::EBinop) return std::nullopt;
-        const Op op = operatorOf(argOf(*r->e, 0).toString());
+        const Op op = opOf(*r->e);
         if (op > Op::Lt) return std::nullopt;
         const Expr* left = argExpr(*r->e, 1);
         const Expr* right = argExpr(*r->e, 2);
@@ -1734,6 +1740,7 @@ private:
     };
     std::vector<InitInPlace> initsInPlace_;
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
+    std::unordered_map<rt::Name, uint32_t> slotOf_;  // the frame slot of each name
 };
 
 }  // namespace
