@@ -3,6 +3,7 @@
 // past what a field operand's byte holds included.
 #include "MachineHost.h"
 #include "quorvex/hscript/MachineCode.h"
+#include "runtime/AddressSanitizer.h"
 
 namespace hscript_test {
 namespace {
@@ -32,7 +33,9 @@ TEST(DeepBodies, RunOnTheMachineAsTheWalkRunsThem) {
         const std::string got = outcome(*machine, text);
         EXPECT_EQ(got, outcome(*walk, text)) << text.substr(0, 120);
         EXPECT_FALSE(got.starts_with("error ")) << got;
-        // The script's body and its function's.
+        // The script's body and its function's compiled, where the compiler's frames leave the
+        // native stack room for them (AddressSanitizer's are several times larger).
+        if constexpr (rt::kAddressSanitized) continue;
         const ExprRef tree = scriptParser()->parseString(text);
         EXPECT_TRUE(compileMachine(tree.get())->runnable) << text.substr(0, 120);
         for (const rt::Value& item : argArray(*tree->e, 0)->items)

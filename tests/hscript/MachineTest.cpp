@@ -7,6 +7,7 @@
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/MachineCode.h"
 #include "quorvex/hscript/Tools.h"
+#include "runtime/AddressSanitizer.h"
 #include "runtime/ClassInfo.h"
 
 namespace hscript_test {
@@ -1210,7 +1211,10 @@ TEST(Machine, KeepsTheNestingLimit) {
         auto walk = rt::make<TreeWalkOnly>();
         const int limit = deepest(*walk);
         EXPECT_GT(limit, 100) << f;
-        EXPECT_EQ(deepest(*machine), limit) << f;
+        // Under AddressSanitizer the native stack's room ends the nesting before the level count
+        // does, and the two paths' frames differ in size there: their depths agree within a margin.
+        if constexpr (rt::kAddressSanitized) EXPECT_NEAR(deepest(*machine), limit, limit / 10) << f;
+        else EXPECT_EQ(deepest(*machine), limit) << f;
         EXPECT_EQ(failure(f + "f(" + std::to_string(limit + 1) + ")", false, machine.get()),
                   "Script nesting too deep (stack overflow)")
             << f;
