@@ -39,6 +39,7 @@
 #include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 #include "states/TitleState.h"
+#include "states/editors/content/WindowClose.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ Main::Main() {
             [this](platform::Event& e) { onCrash(static_cast<platform::UncaughtErrorEvent&>(e)); }));
     installFatalSignalHandlers();
     DiscordClient::prepare();
+    windowclose::install(stage);
     OrbG::signals->gameResized->add(rt::Value(rt::makeFunction("onGameResized", 2, [](std::span<const rt::Value>) {
         onGameResized();
         return rt::Value();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "../orb/GameTeardown.h"
 #include "../orb/ManualWindow.h"
@@ -23,6 +24,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Record.h"
 #include "states/TitleState.h"
+#include "states/editors/content/WindowClose.h"
 
 namespace {
 
@@ -126,6 +128,20 @@ TEST_F(Startup, ThePresenceClientStartsWithTheSettingAndStopsWhenTheWindowCloses
     SDL_PushEvent(&quit);
     EXPECT_FALSE(app->runFrame());
     EXPECT_FALSE(DiscordClient::isInitialized);
+    stop(*app);
+}
+
+// Backups the last run's window close wrote are named over the first screen of the next start,
+// once.
+TEST_F(Startup, TheBackupsALastCloseWroteAreNamedOnTheNextStart) {
+    fs::create_directories("backups");
+    std::ofstream(windowclose::NOTE) << "backups/chart_2024-05-01_13-45-07.bkp\n";
+    auto app = manualWindow(1280, 720);
+    start(*app);
+    auto* first = dynamic_cast<MusicBeatState*>(OrbG::get_state().get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->failureShown.find("backups/chart_2024-05-01_13-45-07.bkp"), std::string::npos) << first->failureShown;
+    EXPECT_FALSE(fs::exists(windowclose::NOTE));
     stop(*app);
 }
 

@@ -140,6 +140,28 @@ TEST_F(ApplicationTest, RunPacesFramesAtTheStageRateAndEndsOnQuit) {
     EXPECT_FALSE(app->runFrame());
 }
 
+// The window's close button may be held by a listener of "close"; a quit the system asks for
+// cannot be.
+TEST_F(ApplicationTest, TheWindowsCloseCanBeHeldAndTheSystemsQuitCannot) {
+    bool hold = true;
+    std::vector<bool> cancelable;
+    app->stage().addEventListener(Event::CLOSE, EventListener::make([&](Event& e) {
+        cancelable.push_back(e.cancelable());
+        if (hold) e.preventDefault();
+    }));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(app->window());
+    SDL_PushEvent(&close);
+    EXPECT_TRUE(app->runFrame()) << "held";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app->runFrame()) << "a quit is not held";
+    EXPECT_EQ(cancelable, (std::vector<bool>{true, false}));
+}
+
 TEST_P(ApplicationDrawTest, DrawsSpritesAndClipsToScrollRects) {
     app->root().addChild(filledRect(0xFF0000, 0, 0, 64, 48));
     // A window at (10, 10) onto the part x 5..15 of a strip that is green then blue.

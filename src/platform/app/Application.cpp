@@ -70,6 +70,8 @@ Modifiers modifiers(Uint16 mod) {
 
 Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()) {
+    // The window's close button is a window event the game may hold, not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(kSubsystems) != 0) throwSdl("SDL could not start");
     try {
         if (!attributes.context.hardware || !openHardware(attributes)) openSoftware(attributes);
@@ -224,8 +226,7 @@ void Application::updateStageSize() {
 void Application::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            stage_->dispatchEvent(rt::make<Event>(Event::CLOSE));
-            running_ = false;
+            close(false);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == SDL_GetWindowID(window_)) handleWindowEvent(event.window);
@@ -275,8 +276,15 @@ void Application::handleEvent(const SDL_Event& event) {
     }
 }
 
+void Application::close(bool holdable) {
+    if (stage_->dispatchEvent(rt::make<Event>(Event::CLOSE, false, holdable)) || !holdable) running_ = false;
+}
+
 void Application::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            close(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             stage_->broadcastEvent(rt::make<Event>(Event::ACTIVATE));
             break;

@@ -29,7 +29,10 @@ class FrameThrottle;
 // GamepadEvents on the stage), lets channels that reached their end repeat or dispatch
 // "soundComplete", brings the videos' pictures, sound and events up to date, runs the tasks that
 // other threads posted to the MainThreadQueue, sends "enterFrame" to the stage and its display
-// objects, draws the stage and shows it. Closing the window sends "close" to the stage and ends the loop; the application's
+// objects, draws the stage and shows it. The window's close (its close button, the desktop's
+// close) sends the stage a "close" that listeners may hold with `preventDefault`: the loop ends
+// unless one does. A quit that the system asks for (SDL_QUIT: a signal, the session ending, or
+// Lib::closeWindow) sends a "close" that cannot be held, and the loop ends. The application's
 // end closes the audio device.
 //
 // One application at a time: it binds Lib to its clock and root while it lives.
@@ -77,6 +80,8 @@ private:
     void runPart(Part&& part);
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
+    // Sends "close", cancelable when `holdable`; the loop ends unless a listener held it.
+    void close(bool holdable);
     void handleKey(const SDL_KeyboardEvent& event);
     void handleMouseButton(const SDL_MouseButtonEvent& event);
     void dispatchMouse(const char* type, double windowX, double windowY, bool buttonDown, int32_t delta = 0);

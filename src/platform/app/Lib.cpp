@@ -41,6 +41,12 @@ std::string Lib::contextType() {
     return SDL_GL_GetCurrentContext() ? "opengl" : "";
 }
 
+void Lib::closeWindow() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 void Lib::attach(Clock* clock, Sprite* current, SDL_Window* window, std::string contextType) {
     LibState& s = state();
     s.window = window;

@@ -34,6 +34,10 @@ public:
     // of one's own), else empty.
     static std::string contextType();
 
+    // Ends the application as a quit the system asks for does: after this frame, with a "close"
+    // that cannot be held.
+    static void closeWindow();
+
     // Called by the application as it starts (its clock, root, window and context type) and
     // ends (nulls).
     static void attach(Clock* clock, Sprite* current, SDL_Window* window = nullptr, std::string contextType = {});

@@ -118,6 +118,12 @@ bool FileDialog::browse(FileDialogType type, const std::optional<std::string>& f
     return true;
 }
 
+bool FileDialog::anyOpen() {
+    OpenDialogs& open = openDialogs();
+    std::lock_guard lock(open.mutex);
+    return !open.dialogs.empty();
+}
+
 void FileDialog::closeAll() {
     std::vector<OpenDialog> closed;
     {

@@ -29,6 +29,9 @@ public:
     bool browse(FileDialogType type = FileDialogType::OPEN, const std::optional<std::string>& filter = {},
                 const std::optional<std::string>& defaultPath = {}, const std::optional<std::string>& title = {});
 
+    // Whether a dialog is open or its answer is yet to be handed over.
+    static bool anyOpen();
+
     // Main thread: closes every dialog still open and waits for their threads; none of them
     // answers. The program's exit runs it, so that no dialog's thread outlives what it uses.
     static void closeAll();

@@ -135,7 +135,6 @@ void CharacterEditorState::update(double elapsed) {
     updateCamera(elapsed, speed);
 
     if (anims && anims->length() >= 2 && (down(OrbKey::W) || down(OrbKey::S))) {
-        undoOffsets = nullptr;
         curAnim = OrbMath::wrap(curAnim + (down(OrbKey::W) ? -1 : 1), 0, anims->length() - 1);
         character->playAnim(rt::getField(anims->get(curAnim), "anim").toString(), true);
         updateText();
@@ -203,20 +202,30 @@ void CharacterEditorState::updateOffsets(double elapsed, double step) {
         if (down(OrbKey::C)) {
             copiedOffset = pair();
             changed = true;
-        } else if (down(OrbKey::V)) {
+        } else if (down(OrbKey::V) || down(OrbKey::R)) {
             undoOffsets = pair();
-            offset.set(element(copiedOffset, 0), element(copiedOffset, 1));
-            changed = true;
-        } else if (down(OrbKey::R)) {
-            undoOffsets = pair();
-            offset.set(0, 0);
+            undoAnimation_ = anims ? rt::getField(anims->get(curAnim), "anim").toString() : std::string();
+            if (down(OrbKey::V)) offset.set(element(copiedOffset, 0), element(copiedOffset, 1));
+            else offset.set(0, 0);
             changed = true;
         } else if (down(OrbKey::Z) && undoOffsets) {
-            offset.set(element(undoOffsets, 0), element(undoOffsets, 1));
-            changed = true;
+            return undoOffset();
         }
     }
     if (changed) storeOffset();
+}
+
+void CharacterEditorState::undoOffset() {
+    for (int32_t i = 0; anims && i < anims->length(); ++i) {
+        if (rt::getField(anims->get(i), "anim").toString() != undoAnimation_) continue;
+        if (i != curAnim) {
+            curAnim = i;
+            character->playAnim(undoAnimation_, true);
+        }
+        character->offset->set(element(undoOffsets, 0), element(undoOffsets, 1));
+        storeOffset();
+        return;
+    }
 }
 
 void CharacterEditorState::storeOffset() {
@@ -357,10 +366,15 @@ int32_t CharacterEditorState::memberIndex(const OrbBasic* object) const {
 bool CharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState CharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("character editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
-                                                          "character-" + (_char.empty() ? std::string("new") : _char),
-                                                          [this] { return characterText(); }));
+    return EditorRecovery::leave("character editor", failure, *this);
+}
+
+bool CharacterEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void CharacterEditorState::saveWork() { saveCharacter(); }
+
+std::optional<std::string> CharacterEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "character-" + (_char.empty() ? std::string("new") : _char), characterText());
 }
 
 RT_REFLECT(CharacterEditorState, "states.editors.CharacterEditorState", MusicBeatState) {

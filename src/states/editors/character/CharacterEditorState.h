@@ -24,6 +24,7 @@
 #include "platform/events/EventListener.h"
 #include "runtime/Function.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/FileReferenceCustom.h"
 #include "states/editors/content/UnsavedMark.h"
 
@@ -37,7 +38,7 @@
 // (CharacterEditorStateView.cpp), the panels and their widget events
 // (CharacterEditorStatePanels.cpp), the animation list (CharacterEditorStateAnimations.cpp) and
 // loading and saving (CharacterEditorStateFiles.cpp).
-class CharacterEditorState : public MusicBeatState, public VorpaUIEvent {
+class CharacterEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(CharacterEditorState);
 
 public:
@@ -99,7 +100,8 @@ public:
     double holdingArrowsElapsed = 0;
     double holdingFrameTime = 0;
     double holdingFrameElapsed = 0;
-    // The offset before the last paste or reset; null when there is nothing to undo.
+    // The offset before the last paste or reset, of the animation `undoAnimation_` names; null
+    // when there is nothing to undo.
     rt::Ref<rt::Array> undoOffsets;
     std::string assetFolder = "week1";
     rt::Ref<rt::Array> characterList = rt::make<rt::Array>();
@@ -112,6 +114,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
 
     // The backdrop colour and the two stage positions.
     void loadBG();
@@ -177,6 +182,9 @@ private:
     };
     rt::Ref<Link> link_ = rt::make<Link>();
     UnsavedMark unsavedMark_;
+    std::string undoAnimation_;
+    // Ctrl+Z: the animation of the undo shown again, with its offset from before the paste or reset.
+    void undoOffset();
     // The listeners on `_file`: "select", "cancel" and "ioError".
     std::vector<std::pair<const char*, rt::Ref<platform::EventListener>>> saveListeners_;
     // Takes the listeners off the pending dialog and frees it.

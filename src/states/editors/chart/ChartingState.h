@@ -34,6 +34,7 @@
 #include "states/editors/chart/ChartingGridSprite.h"
 #include "states/editors/chart/EventMetaNote.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/FileDialogHandler.h"
 #include "states/editors/content/UnsavedMark.h"
 #include "states/editors/chart/MetaNote.h"
@@ -56,7 +57,7 @@ class Sound;
 // ChartingStateSelection (selection and inspector), ChartingStateCharacters (icons, note
 // colours), ChartingStateSections (section time cache), ChartingStateThemes (grid colours);
 // the editing, file and menu operations live in files of their own.
-class ChartingState : public MusicBeatState, public VorpaUIEvent {
+class ChartingState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(ChartingState);
 
 public:
@@ -72,7 +73,8 @@ public:
     static rt::Ref<rt::Array> keysArray;
 
     // The record, in the order scripts list it.
-    std::string BACKUP_EXT = ".bkp";
+    static constexpr const char* DEFAULT_BACKUP_EXT = ".bkp";
+    std::string BACKUP_EXT = DEFAULT_BACKUP_EXT;
     rt::Ref<rt::Array> quantizations;
     rt::Ref<rt::Array> quantColors;
     // The beat snap, a value of `quantizations` (property: recolours the vortex cursor).
@@ -243,6 +245,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void openSubState(rt::Ref<OrbSubState> subState) override;
     void closeSubState() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
@@ -263,6 +268,8 @@ public:
     static bool playTestUnsaved();
     // The play test under way will not come back to its editor: what it kept is let go of.
     static void dropPlayTest();
+    // The kept chart's backup while it holds unsaved edits: its path; none otherwise.
+    static std::optional<std::string> backUpPlayTest();
     int32_t set_curQuant(int32_t value);
     void updateVortexColor();
     void updateUpperBoxBg();
@@ -353,6 +360,9 @@ public:
     void autoSaveChart();
     // One dated backup of the chart, the oldest pruned; its path. Raises when it cannot be written.
     std::string writeBackup();
+    // The backup of `chart`, whose file is `chartPath`, as `writeBackup` writes it, none pruned.
+    static std::string writeBackupOf(const rt::Value& chart, const std::optional<std::string>& chartPath,
+                                     const std::string& extension = DEFAULT_BACKUP_EXT);
     void pruneBackups();
     // The backup's name before `BACKUP_EXT`: the chart file's name (or "unknown") and
     // "_%Y-%m-%d_%H-%M-%S" of `now` in local time.

@@ -55,10 +55,10 @@ std::optional<double> backupTime(const std::string& name) {
     return static_cast<double>(time) * 1000;
 }
 
-// The file the user saved the chart to, which no backup replaces or prunes.
-bool isChartFile(const fs::path& path) {
-    if (!Song::chartPath) return false;
-    std::string chart = *Song::chartPath;
+// The file the user saved the chart to (`chartPath`), which no backup replaces or prunes.
+bool isChartFile(const fs::path& path, const std::optional<std::string>& chartPath = Song::chartPath) {
+    if (!chartPath) return false;
+    std::string chart = *chartPath;
     std::replace(chart.begin(), chart.end(), '\\', '/');
     std::error_code ec;
     return fs::equivalent(path, chart, ec);
@@ -85,15 +85,21 @@ void ChartingState::updateAutoSave(double elapsed) {
 
 std::string ChartingState::writeBackup() {
     updateChartData();
-    const std::string path = std::string(kBackupFolder) + "/" + backupName(Song::chartPath, std::time(nullptr)) + BACKUP_EXT;
+    const std::string path = writeBackupOf(PlayState::SONG, Song::chartPath, BACKUP_EXT);
+    if (backupLimit >= 1) pruneBackups();
+    return path;
+}
+
+std::string ChartingState::writeBackupOf(const rt::Value& chart, const std::optional<std::string>& chartPath,
+                                         const std::string& extension) {
+    const std::string path = std::string(kBackupFolder) + "/" + backupName(chartPath, std::time(nullptr)) + extension;
     auto copy = rt::make<rt::Record>();
-    if (const rt::Record* song = PlayState::SONG.asRecord())
+    if (const rt::Record* song = chart.asRecord())
         for (const auto& [name, value] : song->fields()) copy->set(name, value);
-    copy->set("__original_path", Song::chartPath ? rt::Value(*Song::chartPath) : rt::Value());
+    copy->set("__original_path", chartPath ? rt::Value(*chartPath) : rt::Value());
     std::error_code ec;
     if (!fs::is_directory(kBackupFolder)) fs::create_directories(kBackupFolder, ec);
-    if (!isChartFile(path)) writeEditorFile(path, rt::Json::stringify(rt::Value(copy)));
-    if (backupLimit >= 1) pruneBackups();
+    if (!isChartFile(path, chartPath)) writeEditorFile(path, rt::Json::stringify(rt::Value(copy)));
     return path;
 }
 

@@ -419,10 +419,16 @@ bool ChartingState::repairScriptDamage(const rt::Error& failure) { return recove
 
 NextState ChartingState::leaveAfterFailure(const rt::Error& failure) {
     PlayState::chartingMode = false;
-    return EditorRecovery::leave("chart editor", failure, [this]() -> std::optional<std::string> {
-        if (!hasUnsavedEdits()) return std::nullopt;
-        return writeBackup();
-    });
+    return EditorRecovery::leave("chart editor", failure, *this);
+}
+
+bool ChartingState::unsavedWork() { return hasUnsavedEdits(); }
+
+void ChartingState::saveWork() { saveChart(); }
+
+std::optional<std::string> ChartingState::backUpWork() {
+    if (!hasUnsavedEdits()) return std::nullopt;
+    return writeBackup();
 }
 
 void ChartingState::openSubState(rt::Ref<OrbSubState> subState) {

@@ -122,6 +122,11 @@ bool ChartingState::playTestUnsaved() {
 
 void ChartingState::dropPlayTest() { playTest_.reset(); }
 
+std::optional<std::string> ChartingState::backUpPlayTest() {
+    if (!playTestUnsaved()) return std::nullopt;
+    return writeBackupOf(playTest_->chart, playTest_->chartPath);
+}
+
 void ChartingState::takeBackPlayTest(PlayTest& kept) {
     std::unordered_map<const rt::Object*, rt::Value> byEntry;
     for (const rt::Ref<rt::Array>& list : {notes, events})

@@ -11,6 +11,7 @@
 #include "runtime/Error.h"
 #include "runtime/FileWrites.h"
 #include "states/editors/MasterEditorMenu.h"
+#include "states/editors/content/EditorWork.h"
 
 namespace {
 
@@ -40,11 +41,10 @@ bool EditorRecovery::goOn(MusicBeatState& editor, const rt::Error& failure) {
     return true;
 }
 
-NextState EditorRecovery::leave(const std::string& editor, const rt::Error& failure,
-                                const std::function<std::optional<std::string>()>& keep) {
+NextState EditorRecovery::leave(const std::string& editor, const rt::Error& failure, EditorWork& work) {
     std::string message = "The " + editor + " stopped on an error:\n" + failure.what();
     try {
-        if (const std::optional<std::string> kept = keep()) message += "\nYour unsaved work is in " + *kept;
+        if (const std::optional<std::string> kept = work.backUpWork()) message += "\nYour unsaved work is in " + *kept;
     } catch (const std::exception& e) {
         message += std::string("\nYour unsaved work could not be written: ") + e.what();
     }
@@ -52,17 +52,13 @@ NextState EditorRecovery::leave(const std::string& editor, const rt::Error& fail
     return MusicBeatState::showingFailure(rt::make<MasterEditorMenu>(), message);
 }
 
-std::function<std::optional<std::string>()> EditorRecovery::keepText(std::function<bool()> unsaved, std::string base,
-                                                                     std::function<std::string()> text) {
-    return [unsaved = std::move(unsaved), base = std::move(base), text = std::move(text)]() -> std::optional<std::string> {
-        if (!unsaved()) return std::nullopt;
-        const std::string written = text();
-        rt::FileWrites::makeFolders(FOLDER, rt::FileWrites::Whose::Game);
-        const std::string path = std::string(FOLDER) + "/" + datedName(fileNamePart(base), std::time(nullptr)) + ".json";
-        if (const std::error_code error = rt::FileWrites::replace(path, written, rt::FileWrites::Whose::Game))
-            throw rt::Error(rt::Value("Could not write \"" + path + "\": " + error.message()));
-        return path;
-    };
+std::optional<std::string> EditorRecovery::backUp(bool unsaved, const std::string& base, const std::string& text) {
+    if (!unsaved) return std::nullopt;
+    rt::FileWrites::makeFolders(FOLDER, rt::FileWrites::Whose::Game);
+    const std::string path = std::string(FOLDER) + "/" + datedName(fileNamePart(base), std::time(nullptr)) + ".json";
+    if (const std::error_code error = rt::FileWrites::replace(path, text, rt::FileWrites::Whose::Game))
+        throw rt::Error(rt::Value("Could not write \"" + path + "\": " + error.message()));
+    return path;
 }
 
 std::string EditorRecovery::datedName(const std::string& base, std::time_t now) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "orb/util/typeLimit/NextState.h"
 
+class EditorWork;
 class MusicBeatState;
 namespace rt {
 class Error;
@@ -23,14 +23,11 @@ public:
     // goes on; false once more than a few failures came within a second of the editor's time.
     bool goOn(MusicBeatState& editor, const rt::Error& failure);
 
-    // The hub, showing that `editor` stopped on `failure` and where `keep` wrote its work (it gives
-    // the file's path; none when nothing was unsaved).
-    static NextState leave(const std::string& editor, const rt::Error& failure,
-                           const std::function<std::optional<std::string>()>& keep);
-    // `keep` for an editor whose backup is its file as its save writes it (`text`), named after
-    // `base`; nothing is written when nothing is unsaved.
-    static std::function<std::optional<std::string>()> keepText(std::function<bool()> unsaved, std::string base,
-                                                                std::function<std::string()> text);
+    // The hub, showing that `editor` stopped on `failure` and where its work's backup went.
+    static NextState leave(const std::string& editor, const rt::Error& failure, EditorWork& work);
+    // The backup of an editor whose backup is its file as its save writes it (`text`), named after
+    // `base`: its path; none, and nothing written, when nothing is `unsaved`.
+    static std::optional<std::string> backUp(bool unsaved, const std::string& base, const std::string& text);
 
     // The folder of the editors' backups, beside the program.
     static constexpr const char* FOLDER = "backups";

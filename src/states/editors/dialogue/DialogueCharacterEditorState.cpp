@@ -15,6 +15,7 @@
 #include "states/editors/content/EditorLayout.h"
 #include "states/editors/content/OverlayClearance.h"
 #include "states/editors/content/SpeechBubble.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -242,9 +243,20 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
 }
 
 void DialogueCharacterEditorState::removeAnimation() {
+    const std::string name = TextUtil::trim(animationInputText->text);
+    const rt::Array* list = animations();
+    const bool held = list && std::any_of(list->items.begin(), list->items.end(), [&](const rt::Value& v) {
+                          const rt::Record* entry = v.asRecord();
+                          return entry && TextUtil::trim(textOf(*entry, ANIM)) == name;
+                      });
+    if (!held) return;
+    unsavededits::confirmDrop(*this, true, "Remove the expression \"" + name + "\"?", "Remove",
+                              [link = _link, name] { link->get().dropAnimation(name); });
+}
+
+void DialogueCharacterEditorState::dropAnimation(const std::string& name) {
     rt::Array* list = animations();
     if (!list) return;
-    const std::string name = TextUtil::trim(animationInputText->text);
     for (size_t i = 0; i < list->items.size(); ++i) {
         const rt::Record* entry = list->items[i].asRecord();
         if (!entry || TextUtil::trim(textOf(*entry, ANIM)) != name) continue;
@@ -341,9 +353,15 @@ void DialogueCharacterEditorState::updateTextBox() { SpeechBubble::showSide(*box
 bool DialogueCharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState DialogueCharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("dialogue portrait editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "portrait",
-                                                          [this] { return characterText(); }));
+    return EditorRecovery::leave("dialogue portrait editor", failure, *this);
+}
+
+bool DialogueCharacterEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void DialogueCharacterEditorState::saveWork() { saveCharacter(); }
+
+std::optional<std::string> DialogueCharacterEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "portrait", characterText());
 }
 
 RT_REFLECT(DialogueCharacterEditorState, "states.editors.DialogueCharacterEditorState", MusicBeatState) {

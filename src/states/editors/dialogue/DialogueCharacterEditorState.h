@@ -19,6 +19,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
@@ -28,7 +29,7 @@
 // expressions with their talking and idle animations and offsets), shown as the dialogue box
 // shows it, with a red and a blue ghost playing the selected expression's two animations while
 // their offsets are moved.
-class DialogueCharacterEditorState : public MusicBeatState, public VorpaUIEvent {
+class DialogueCharacterEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(DialogueCharacterEditorState);
 
 public:
@@ -78,6 +79,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     // The prefix (without a last "v" or "V") followed by the clipboard's text without line feeds.
     std::string ClipboardAdd(const std::optional<std::string>& prefix = std::string());
@@ -123,7 +127,9 @@ private:
     void showOffsets(const rt::Record& animation);
     void showAnimationLine();
     void addOrUpdateAnimation();
+    // Asks before the expression named in the animation field is removed.
     void removeAnimation();
+    void dropAnimation(const std::string& name);
     // Moves the selected expression's offsets by the keys pressed this frame.
     void moveOffsets();
     void changeTab();

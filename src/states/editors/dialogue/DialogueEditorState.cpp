@@ -1,5 +1,7 @@
 #include "states/editors/dialogue/DialogueEditorState.h"
 
+#include <algorithm>
+
 #include "backend/Paths.h"
 #include "backend/ui/VorpaUIButton.h"
 #include "orb/OrbCamera.h"
@@ -288,6 +290,8 @@ void DialogueEditorState::update(double elapsed) {
         if (justPressed(OrbKey::A)) changeText(-1);
         if (removing) removeLine();
         else if (justPressed(OrbKey::P)) addLine();
+        if (OrbG::keys->pressed->check(OrbKey::CONTROL) && (justPressed(OrbKey::Z) || justPressed(OrbKey::Y)))
+            undoLine(justPressed(OrbKey::Y));
     }
     MusicBeatState::update(elapsed);
 }
@@ -310,16 +314,49 @@ void DialogueEditorState::scrollExpression(int32_t change) {
 void DialogueEditorState::removeLine() {
     rt::Array& list = lines();
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
+    recordLine({true, curSelected, list.get(curSelected)});
     list.items.erase(list.items.begin() + curSelected);
     lines();
     changeText(0);
+    statusLine.show("Line removed (Ctrl + Z brings it back)", false);
 }
 
 void DialogueEditorState::addLine() {
     rt::Array& list = lines();
     curSelected = OrbMath::wrap(curSelected, 0, list.length() - 1);
-    list.items.insert(list.items.begin() + curSelected + 1, rt::Value(copyDefaultLine()));
+    const rt::Value line(copyDefaultLine());
+    recordLine({false, curSelected + 1, line});
+    list.items.insert(list.items.begin() + curSelected + 1, line);
     changeText(1);
+}
+
+void DialogueEditorState::recordLine(LineStep step) {
+    constexpr size_t kHistoryLimit = 30;
+    lineSteps_.erase(lineSteps_.begin(), lineSteps_.begin() + static_cast<std::ptrdiff_t>(linesUndone_));
+    linesUndone_ = 0;
+    lineSteps_.insert(lineSteps_.begin(), std::move(step));
+    if (lineSteps_.size() > kHistoryLimit) lineSteps_.pop_back();
+}
+
+void DialogueEditorState::undoLine(bool forward) {
+    if (forward ? linesUndone_ == 0 : linesUndone_ >= lineSteps_.size())
+        return statusLine.show(forward ? "Nothing to redo" : "Nothing to undo");
+    const LineStep& step = lineSteps_[forward ? --linesUndone_ : linesUndone_++];
+    rt::Array& list = lines();
+    // A removal taken back, or an addition made again, puts the line back; the others take it out.
+    if (step.removed != forward) {
+        const int32_t at = std::clamp(step.index, 0, list.length());
+        list.items.insert(list.items.begin() + at, step.line);
+        curSelected = at;
+    } else {
+        const auto held = std::find_if(list.items.begin(), list.items.end(),
+                                       [&](const rt::Value& v) { return v.rawObject() == step.line.rawObject(); });
+        if (held != list.items.end()) list.items.erase(held);
+        lines();
+        curSelected = std::clamp(step.index, 0, list.length() - 1);
+    }
+    changeText(0);
+    statusLine.show(std::string(forward ? "Redo: " : "Undo: ") + (step.removed ? "line removed" : "line added"), false);
 }
 
 void DialogueEditorState::leave() {
@@ -402,9 +439,15 @@ void DialogueEditorState::onSaveError(const rt::Value&) {
 bool DialogueEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState DialogueEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("dialogue editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "dialogue",
-                                                          [this] { return dialogueText(); }));
+    return EditorRecovery::leave("dialogue editor", failure, *this);
+}
+
+bool DialogueEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void DialogueEditorState::saveWork() { saveDialogue(); }
+
+std::optional<std::string> DialogueEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "dialogue", dialogueText());
 }
 
 RT_REFLECT(DialogueEditorState, "states.editors.DialogueEditorState", MusicBeatState) {

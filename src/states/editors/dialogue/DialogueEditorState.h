@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIBox.h"
@@ -16,6 +17,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
@@ -24,7 +26,7 @@
 // The dialogue editor: a song's dialogue file, one line at a time (portrait, expression, text,
 // bubble, typing speed and sound), with the line shown live as the dialogue box shows it. A and
 // D move between lines, O removes and P adds one, W and S scroll the portrait's expressions.
-class DialogueEditorState : public MusicBeatState, public VorpaUIEvent {
+class DialogueEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(DialogueEditorState);
 
 public:
@@ -60,6 +62,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     void addEditorBox();
     void addDialogueLineUI();
@@ -110,6 +115,18 @@ private:
     void removeLine();
     void addLine();
     void leave();
+
+    // The lines removed and added, newest first, `linesUndone_` of them taken back: Ctrl+Z takes
+    // one back, Ctrl+Y makes it again.
+    struct LineStep {
+        bool removed = false;
+        int32_t index = 0;
+        rt::Value line;
+    };
+    std::vector<LineStep> lineSteps_;
+    size_t linesUndone_ = 0;
+    void recordLine(LineStep step);
+    void undoLine(bool forward);
 
     UnsavedMark unsavedMark_;
     rt::Ref<OwnerLink<DialogueEditorState>> _link = rt::make<OwnerLink<DialogueEditorState>>(this);

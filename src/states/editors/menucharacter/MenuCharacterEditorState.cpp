@@ -341,9 +341,15 @@ void MenuCharacterEditorState::onSaveError(const rt::Value&) {
 bool MenuCharacterEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState MenuCharacterEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("menu character editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); }, "menu-character",
-                                                          [this] { return characterText(); }));
+    return EditorRecovery::leave("menu character editor", failure, *this);
+}
+
+bool MenuCharacterEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void MenuCharacterEditorState::saveWork() { saveCharacter(); }
+
+std::optional<std::string> MenuCharacterEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "menu-character", characterText());
 }
 
 RT_REFLECT(MenuCharacterEditorState, "states.editors.MenuCharacterEditorState", MusicBeatState) {

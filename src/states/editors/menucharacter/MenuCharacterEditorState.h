@@ -16,6 +16,7 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/FileDialogListeners.h"
@@ -25,7 +26,7 @@
 // scale, offset, flip, antialiasing) shown in one of the story menu's three slots, the two
 // others dimmed with their default characters. Arrow keys move the offset; Space plays the
 // confirm animation in the boyfriend slot.
-class MenuCharacterEditorState : public MusicBeatState, public VorpaUIEvent {
+class MenuCharacterEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(MenuCharacterEditorState);
 
 public:
@@ -54,6 +55,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
 
     void addEditorBox();

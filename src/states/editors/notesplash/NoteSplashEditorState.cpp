@@ -285,10 +285,15 @@ void NoteSplashEditorState::showMessage(const std::string& text, bool isError) {
 bool NoteSplashEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState NoteSplashEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("note splash editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
-                                                          "note-splash-" + imageSkin.value_or("new"),
-                                                          [this] { return skinText(config); }));
+    return EditorRecovery::leave("note splash editor", failure, *this);
+}
+
+bool NoteSplashEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void NoteSplashEditorState::saveWork() { saveSplash(); }
+
+std::optional<std::string> NoteSplashEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "note-splash-" + imageSkin.value_or("new"), skinText(config));
 }
 
 RT_REFLECT(NoteSplashEditorState, "states.editors.NoteSplashEditorState", MusicBeatState) {

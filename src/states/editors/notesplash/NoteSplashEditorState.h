@@ -18,6 +18,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Array.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/UnsavedMark.h"
@@ -27,7 +28,7 @@
 // green and blue), previewed on four receptors. Arrow keys move the current animation's
 // offsets; a click on a receptor or Space spawns a splash; F1 shows the help. Its widgets act
 // through their own callbacks only.
-class NoteSplashEditorState : public MusicBeatState {
+class NoteSplashEditorState : public MusicBeatState, public EditorWork {
     RT_CLASS(NoteSplashEditorState);
 
 public:
@@ -77,6 +78,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void addPropertiesTab();
     void addAnimTab();
     void addShadersTab();

@@ -117,9 +117,9 @@ void StageEditorState::deleteSelected() {
     if (!meta || meta->isReserved()) return;
     const rt::Ref<StageEditorMetaSprite> keep(meta);
     rt::deref(stageSprites).items.erase(rt::deref(stageSprites).items.begin() + slot);
-    if (meta->sprite) meta->sprite->destroy();
-    meta->sprite = nullptr;
+    addUndoStep({keep, true, slot});
     updateSpriteListRadio();
+    showOutput("Deleted \"" + meta->name.value_or("") + "\" (Ctrl + Z brings it back)");
 }
 
 void StageEditorState::duplicateSelected() {
@@ -192,6 +192,7 @@ void StageEditorState::updateSpriteListRadio() {
 }
 
 void StageEditorState::updateSpriteList() {
+    clearHistory();
     for (const rt::Value& entry : rt::deref(stageSprites).items)
         if (auto* meta = entry.as<StageEditorMetaSprite>(); meta && !meta->isReserved() && meta->sprite)
             meta->sprite->destroy();

@@ -169,6 +169,7 @@ void StageEditorState::update(double elapsed) {
     }
     if (pressed.check(OrbKey::W)) changeSelection(-1);
     else if (pressed.check(OrbKey::S)) changeSelection(1);
+    undoKeys();
     viewKeys(elapsed);
 }
 
@@ -206,6 +207,7 @@ void StageEditorState::destroy() {
         _file = nullptr;
     }
     if (animationEditor) animationEditor->destroy();
+    clearHistory();
     // A list a script took away holds no sprites.
     if (stageSprites)
         for (const rt::Value& entry : stageSprites->items)
@@ -408,10 +410,15 @@ void StageEditorState::refreshFilters() {
 bool StageEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState StageEditorState::leaveAfterFailure(const rt::Error& failure) {
-    return EditorRecovery::leave("stage editor", failure,
-                                 EditorRecovery::keepText([this] { return hasUnsavedEdits(); },
-                                                          "stage-" + (lastLoadedStage.empty() ? std::string("new") : lastLoadedStage),
-                                                          [this] { return stageText(); }));
+    return EditorRecovery::leave("stage editor", failure, *this);
+}
+
+bool StageEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void StageEditorState::saveWork() { saveData(); }
+
+std::optional<std::string> StageEditorState::backUpWork() {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "stage-" + (lastLoadedStage.empty() ? std::string("new") : lastLoadedStage), stageText());
 }
 
 RT_REFLECT(StageEditorState, "states.editors.StageEditorState", MusicBeatState) {

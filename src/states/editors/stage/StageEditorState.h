@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIEvent.h"
@@ -16,11 +17,12 @@
 #include "platform/events/EventListener.h"
 #include "platform/net/FileReference.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/UnsavedMark.h"
+#include "states/editors/stage/StageEditorMetaSprite.h"
 
 class Character;
 class StageEditorAnimationSubstate;
-class StageEditorMetaSprite;
 class VorpaUIBox;
 class VorpaUICheckBox;
 class VorpaUIDropDownMenu;
@@ -31,7 +33,7 @@ class VorpaUIRadioGroup;
 // The stage editor: a stage file's objects in drawing order with the three characters of a song
 // in their layers, selected through the sprite list, moved with the keys or the mouse, edited in
 // the panels' pages and written back as a stage file that the play state builds the same way.
-class StageEditorState : public MusicBeatState, public VorpaUIEvent {
+class StageEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(StageEditorState);
 
 public:
@@ -112,6 +114,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     // The selected object, or null; with blockReserved a character layer gives null.
     StageEditorMetaSprite* getSelected(bool blockReserved = true) const;
@@ -220,6 +225,32 @@ private:
     void moveDown();
     void duplicateSelected();
     void deleteSelected();
+    // Puts the object at a stage position; a character layer writes its place in the stage file.
+    void placeObject(StageEditorMetaSprite& meta, double x, double y);
+
+    // The undo history (StageEditorUndo.cpp): the deletions and moves of objects, newest first,
+    // `undone_` of them taken back; Ctrl+Z takes a step back, Ctrl+Y forward. Moves of one object
+    // in a row are one step.
+    struct UndoStep {
+        rt::Ref<StageEditorMetaSprite> meta;
+        // A deletion from `slot` of the list, else a move.
+        bool deleted = false;
+        int32_t slot = 0;
+        double fromX = 0, fromY = 0, toX = 0, toY = 0;
+    };
+    std::vector<UndoStep> undoSteps_;
+    size_t undone_ = 0;
+    void addUndoStep(UndoStep step);
+    void recordMove(StageEditorMetaSprite& meta, double fromX, double fromY);
+    void undoKeys();
+    void stepBack();
+    void stepForward();
+    // The step done again (`forward`) or taken back, its object selected.
+    void applyStep(const UndoStep& step, bool forward);
+    void selectSlot(int32_t slot);
+    // The history let go of; what only a deletion step held is destroyed.
+    void clearHistory();
+    void forget(const UndoStep& step);
     void addSolidColor();
     void refreshFilters();
     // The stage file of that name (the default record when it has none); the error message of a

@@ -203,15 +203,21 @@ void StageEditorState::moveSelected(double) {
     if (mx == 0 && my == 0) return;
     StageEditorMetaSprite* selected = getSelected(false);
     if (!selected) return;
-    selected->set_x(roundHalfUp(selected->get_x() + mx));
-    selected->set_y(roundHalfUp(selected->get_y() + my));
-    double shownX = selected->get_x();
-    double shownY = selected->get_y();
-    const std::string type = selected->type.value_or("");
+    const double fromX = selected->get_x(), fromY = selected->get_y();
+    placeObject(*selected, roundHalfUp(fromX + mx), roundHalfUp(fromY + my));
+    recordMove(*selected, fromX, fromY);
+}
+
+void StageEditorState::placeObject(StageEditorMetaSprite& meta, double x, double y) {
+    meta.set_x(x);
+    meta.set_y(y);
+    double shownX = meta.get_x();
+    double shownY = meta.get_y();
+    const std::string type = meta.type.value_or("");
     if (Character* character = layerOf(type)) {
         const char* key = type == "boyfriend" ? "boyfriend" : type == "dad" ? "opponent" : "girlfriend";
-        shownX = selected->get_x() - element(rt::Value(character->positionArray), 0);
-        shownY = selected->get_y() - element(rt::Value(character->positionArray), 1);
+        shownX = meta.get_x() - element(rt::Value(character->positionArray), 0);
+        shownY = meta.get_y() - element(rt::Value(character->positionArray), 1);
         if (rt::Record* record = stageJson.asRecord()) record->set(key, rt::Value(pair(shownX, shownY)));
     }
     rt::deref(posTxt).set_text("X: " + rt::Value(shownX).toString() + "\nY: " + rt::Value(shownY).toString());

@@ -263,8 +263,14 @@ void WeekEditorFreeplayState::update(double elapsed) {
 bool WeekEditorFreeplayState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
 NextState WeekEditorFreeplayState::leaveAfterFailure(const rt::Error& failure) {
-    return WeekEditorState::leaveKeeping(weekFile, failure);
+    return EditorRecovery::leave("week editor", failure, *this);
 }
+
+bool WeekEditorFreeplayState::unsavedWork() { return WeekEditorState::hasUnsavedEdits(); }
+
+void WeekEditorFreeplayState::saveWork() { WeekEditorState::saveWeek(weekFile); }
+
+std::optional<std::string> WeekEditorFreeplayState::backUpWork() { return WeekEditorState::backUp(weekFile); }
 
 RT_REFLECT(WeekEditorFreeplayState, "states.editors.WeekEditorFreeplayState", MusicBeatState) {
     using C = WeekEditorFreeplayState;

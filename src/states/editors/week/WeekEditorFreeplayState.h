@@ -16,13 +16,14 @@
 #include "runtime/Array.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 
 // The week editor's song-selection side: per song of the week its health icon and the colour
 // the song menu shows behind it, and whether the week is hidden from song selection. It edits
 // the very record the story side holds; loading and saving are the story side's.
-class WeekEditorFreeplayState : public MusicBeatState, public VorpaUIEvent {
+class WeekEditorFreeplayState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(WeekEditorFreeplayState);
 
 public:
@@ -48,6 +49,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
     void addEditorBox();
     void addFreeplayUI();

@@ -215,20 +215,44 @@ void WeekEditorState::mergeSongs() {
         weekFile->set(SONGS, rt::Value(fresh));
         songs = fresh.get();
     }
-    if (songs->length() > static_cast<int32_t>(parts.size())) songs->items.resize(parts.size());
+    // Each song keeps its entry (icon, colour) by its name wherever it moves; a name typed anew
+    // in the place of another renames that entry; an entry whose song left the list waits for its
+    // name to come back.
+    const std::vector<rt::Value> old = songs->items;
+    std::vector<bool> taken(old.size(), false);
+    std::vector<rt::Value> merged(parts.size());
+    const auto nameOf = [](const rt::Value& entry) {
+        const rt::Array* list = entry.asArray();
+        return list && list->get(0).isString() ? std::optional<std::string>(list->get(0).toString()) : std::nullopt;
+    };
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t k = 0; k < old.size(); ++k)
+            if (!taken[k] && nameOf(old[k]) == parts[i]) {
+                merged[i] = old[k];
+                taken[k] = true;
+                break;
+            }
     for (size_t i = 0; i < parts.size(); ++i) {
-        const auto at = static_cast<int32_t>(i);
-        rt::Array* entry = at < songs->length() ? songs->get(at).asArray() : nullptr;
-        if (!entry) {
-            // A new position, or one whose entry is not a list: a whole new song there.
-            if (at < songs->length()) songs->set(at, newSong(parts[i]));
-            else songs->push(newSong(parts[i]));
-            continue;
+        if (!merged[i].isNull()) continue;
+        if (i < old.size() && !taken[i] && old[i].asArray()) {
+            merged[i] = old[i];
+            taken[i] = true;
+            merged[i].asArray()->set(0, rt::Value(parts[i]));
+        } else if (const auto waiting = droppedSongs_.find(parts[i]); waiting != droppedSongs_.end()) {
+            merged[i] = waiting->second;
+            droppedSongs_.erase(waiting);
+        } else {
+            merged[i] = newSong(parts[i]);
         }
-        entry->set(0, rt::Value(parts[i]));
-        if (entry->get(1).isNull()) {
-            entry->set(1, DEFAULT_ICON);
-            entry->set(2, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{146, 113, 253})));
+    }
+    for (size_t k = 0; k < old.size(); ++k)
+        if (const std::optional<std::string> name = nameOf(old[k]); !taken[k] && name) droppedSongs_[*name] = old[k];
+    songs->items = std::move(merged);
+    for (const rt::Value& song : songs->items) {
+        rt::Array& entry = *song.asArray();
+        if (entry.get(1).isNull()) {
+            entry.set(1, DEFAULT_ICON);
+            entry.set(2, rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{146, 113, 253})));
         }
     }
 }
@@ -271,12 +295,18 @@ void WeekEditorState::markSaved(const rt::Ref<rt::Record>& week) {
 
 bool WeekEditorState::repairScriptDamage(const rt::Error& failure) { return recovery_.goOn(*this, failure); }
 
-NextState WeekEditorState::leaveAfterFailure(const rt::Error& failure) { return leaveKeeping(weekFile, failure); }
+NextState WeekEditorState::leaveAfterFailure(const rt::Error& failure) {
+    return EditorRecovery::leave("week editor", failure, *this);
+}
 
-NextState WeekEditorState::leaveKeeping(const rt::Ref<rt::Record>& week, const rt::Error& failure) {
-    return EditorRecovery::leave("week editor", failure,
-                                 EditorRecovery::keepText([] { return hasUnsavedEdits(); }, "week-" + weekFileName,
-                                                          [week] { return weekText(week); }));
+bool WeekEditorState::unsavedWork() { return hasUnsavedEdits(); }
+
+void WeekEditorState::saveWork() { saveWeek(weekFile); }
+
+std::optional<std::string> WeekEditorState::backUpWork() { return backUp(weekFile); }
+
+std::optional<std::string> WeekEditorState::backUp(const rt::Ref<rt::Record>& week) {
+    return EditorRecovery::backUp(hasUnsavedEdits(), "week-" + weekFileName, weekText(week));
 }
 
 RT_REFLECT(WeekEditorState, "states.editors.WeekEditorState", MusicBeatState) {

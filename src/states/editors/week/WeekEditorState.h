@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "backend/MusicBeatState.h"
 #include "backend/ui/VorpaUIBox.h"
@@ -15,6 +16,7 @@
 #include "platform/net/FileReference.h"
 #include "runtime/Record.h"
 #include "states/editors/content/EditorRecovery.h"
+#include "states/editors/content/EditorWork.h"
 #include "states/editors/content/EditorLink.h"
 #include "states/editors/content/EditorStatusLine.h"
 #include "states/editors/content/UnsavedMark.h"
@@ -23,7 +25,7 @@
 // and difficulties, edited in a panel over a copy of the story menu's screen for that week. The
 // freeplay side (WeekEditorFreeplayState) edits the same record object; the two sides share the
 // unsaved flag, the file name, the slot of a freshly loaded week and the open file dialog.
-class WeekEditorState : public MusicBeatState, public VorpaUIEvent {
+class WeekEditorState : public MusicBeatState, public VorpaUIEvent, public EditorWork {
     RT_CLASS(WeekEditorState);
 
 public:
@@ -79,6 +81,9 @@ public:
     // keep coming leave for the hub with the unsaved work written to a backup.
     bool repairScriptDamage(const rt::Error& failure) override;
     NextState leaveAfterFailure(const rt::Error& failure) override;
+    bool unsavedWork() override;
+    void saveWork() override;
+    std::optional<std::string> backUpWork() override;
     void UIEvent(const std::string& id, const rt::Value& sender) override;
 
     void addEditorBox();
@@ -117,14 +122,15 @@ private:
     void buildPreview();
     // The song names of the songs box merged into the record by position.
     void mergeSongs();
+    // The entries of the songs the songs field dropped, by name, until the name comes back.
+    std::unordered_map<std::string, rt::Value> droppedSongs_;
 
 public:
     // Escape on either side (`side`): to the hub, through the exit prompt when something is
     // unsaved.
     static void leave(OrbState& side);
-    // A failure either side could not go on after: to the hub with `week`'s unsaved edits
-    // written to a backup.
-    static NextState leaveKeeping(const rt::Ref<rt::Record>& week, const rt::Error& failure);
+    // Either side's backup of its unsaved work, `week`.
+    static std::optional<std::string> backUp(const rt::Ref<rt::Record>& week);
 
 private:
     // What the editor holds of a week: its file name and its text as saved.

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "ChartEditingGame.h"
+#include "../content/DialogTestSupport.h"
 #include "backend/Difficulty.h"
 #include "states/FreeplayState.h"
 #include "states/editors/content/Prompt.h"
+#include "states/editors/content/WindowClose.h"
+#include "runtime/Json.h"
+#include "states/editors/content/VorpaJsonPrinter.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/PauseSubState.h"
 
@@ -195,6 +199,28 @@ TEST_F(PlayTestEndsTest, LeavingChartingModeOrTheDifficultyAsksWhileEditsAreUnsa
     ASSERT_TRUE(framesUntil([&] { return play->startedCountdown; }, 600));
     choosePaused("Exit to menu");
     EXPECT_NE(reach<FreeplayState>(1800), nullptr);
+}
+
+// The window's close during a play test keeps the kept chart's unsaved edits in a backup, which
+// the next start names.
+TEST_F(PlayTestEndsTest, ClosingTheWindowDuringAPlayTestKeepsTheEditsInABackup) {
+    windowclose::install(app->stage());
+    editor = rt::Ref<ChartingState>(openEditor());
+    ASSERT_NE(editor, nullptr);
+    click(laneX(0), rowY(0));
+    const std::string edited = editor->chartText();
+    ASSERT_NE(playTest(), nullptr);
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(app->window());
+    SDL_PushEvent(&close);
+    EXPECT_FALSE(app->runFrame());
+    const std::optional<std::string> named = windowclose::takeNote();
+    ASSERT_TRUE(named);
+    const rt::Value kept = rt::Json::parse(dialogtest::readFile(named->substr(named->rfind('\n') + 1)));
+    kept.asRecord()->remove("__original_path");
+    EXPECT_EQ(VorpaJsonPrinter::print(kept, std::vector<std::string>{"sectionNotes", "events"}), edited);
 }
 
 }  // namespace
