@@ -123,12 +123,17 @@ std::optional<std::string> Song::missingAudio(const rt::Value& chart) {
     const rt::Record* record = chart.asRecord();
     const rt::Value name = record ? record->get("song") : rt::Value();
     const std::string song = name.isNull() ? std::string() : name.toString();
-    // Where the play state reads it from, without decoding it here.
+    // Where the play state reads it from, as it reads it (a sound the game reads goes on being
+    // read as it plays, not decoded whole here).
     const std::string key = Paths::formatToSongPath(song) + "/Inst";
     const std::string file = Language::getFileTranslation(key) + "." + Paths::SOUND_EXT;
-    if (GameFiles::exists(Paths::getPath(file, "SOUND", std::string("songs"), true))) return std::nullopt;
-    return "The song's audio was not found: songs/" + key + "." + Paths::SOUND_EXT +
-           "\nThe chart's Song Name (\"" + song + "\") names its audio folder.";
+    const std::string shown = "songs/" + key + "." + Paths::SOUND_EXT;
+    if (!GameFiles::exists(Paths::getPath(file, "SOUND", std::string("songs"), true)))
+        return "The song's audio was not found: " + shown + "\nThe chart's Song Name (\"" + song +
+               "\") names its audio folder.";
+    if (!Paths::returnSound(key, std::string("songs"), true, false))
+        return "The song's audio is no sound the game can play: " + shown;
+    return std::nullopt;
 }
 
 rt::Value Song::loadFromJson(const std::string& file, const std::optional<std::string>& folder) {

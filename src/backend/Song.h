@@ -39,7 +39,8 @@ public:
     static rt::Value parseJSON(const std::string& text, const std::optional<std::string>& name = std::nullopt,
                                const std::optional<std::string>& target = std::nullopt);
     // Why the chart cannot be played: its instrumental, "songs/<its Song Name>/Inst.ogg" (the
-    // chart's name is its audio folder), is found nowhere; none when it is there.
+    // chart's name is its audio folder), is found nowhere or is no sound the game decodes; none
+    // when it plays.
     static std::optional<std::string> missingAudio(const rt::Value& chart);
     // Converts an older chart in place: the girlfriend from `player3`, events out of the
     // sections' notes, section lengths, lanes counted from the player's side, and note types by

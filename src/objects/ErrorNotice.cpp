@@ -19,7 +19,8 @@ ErrorNotice::ErrorNotice(const std::string& message) {
                     0xFF000000);
     text->set_borderSize(1);
     text->scrollFactor->set(0, 0);
-    const double height = text->height + kMargin * 2;
+    // Measured with the message laid out: every line of it stands above the screen's bottom.
+    const double height = text->get_height() + kMargin * 2;
     text->y = OrbG::height - height + kMargin;
     band = rt::make<OrbSprite>(0, OrbG::height - height);
     band->makeGraphic(1, 1, 0xFF4A0D12);

@@ -470,6 +470,8 @@ private:
     // The chart's tempo: a tempo that is not a number from 1 to 10000 is reported and replaced in
     // the chart by 100, so that every later reader finds a playable one.
     double chartTempo();
+    // Where the chart's sections end, in milliseconds, at the tempo map of the song.
+    double chartLength() const;
     // The chart's "offset" of the music in milliseconds: one that is not a number within an hour
     // either way is reported and replaced in the chart by 0.
     double chartOffset();

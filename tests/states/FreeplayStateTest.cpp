@@ -43,18 +43,24 @@ TEST_F(FreeplayStateTest, TheChartThatLoadsNamesTheDifficulty) {
     }
 }
 
-// The chart's Song Name is its audio folder: a chart that names one without audio is refused with
-// the reason on screen, and no song starts.
+// The chart's Song Name is its audio folder: a chart that names one without audio, or whose audio
+// is no sound (text in its place), is refused with the reason on screen, and no song starts.
 TEST_F(FreeplayStateTest, ASongWhoseAudioIsMissingIsRefusedWithTheReasonShown) {
-    chart("nocturnal-protocol", "nocturnal-protocol-hard", "Nocturnal ProtocolXY");
-    FreeplayState* freeplay = open();
-    ASSERT_NE(freeplay, nullptr);
-    clickAt(kSongX, kSongY);
-    EXPECT_FALSE(freeplay->selectedSomethin);
-    EXPECT_NE(freeplay->failureShown.find("The song's audio was not found: songs/nocturnal-protocolxy/Inst.ogg"),
-              std::string::npos)
-        << freeplay->failureShown;
-    EXPECT_FALSE(stepUntil([this] { return current<PlayState>() != nullptr; }, 180)) << "no song starts";
+    for (const bool noSound : {false, true}) {
+        SCOPED_TRACE(noSound ? "no sound" : "missing");
+        chart("nocturnal-protocol", "nocturnal-protocol-hard", "Nocturnal ProtocolXY");
+        if (noSound) write("mods/songs/nocturnal-protocolxy/Inst.ogg", std::string(4096, 'x'));
+        FreeplayState* freeplay = open();
+        ASSERT_NE(freeplay, nullptr);
+        clickAt(kSongX, kSongY);
+        EXPECT_FALSE(freeplay->selectedSomethin);
+        EXPECT_NE(freeplay->failureShown.find(noSound ? "The song's audio is no sound the game can play: "
+                                                        "songs/nocturnal-protocolxy/Inst.ogg"
+                                                      : "The song's audio was not found: songs/nocturnal-protocolxy/Inst.ogg"),
+                  std::string::npos)
+            << freeplay->failureShown;
+        EXPECT_FALSE(stepUntil([this] { return current<PlayState>() != nullptr; }, 180)) << "no song starts";
+    }
 }
 
 TEST_F(FreeplayStateTest, ASongWithoutChartsIsRefusedAndTheScreenStaysUsable) {

@@ -12,6 +12,7 @@
 #include "backend/Conductor.h"
 #include "backend/DataCheck.h"
 #include "backend/Paths.h"
+#include "backend/SilentSound.h"
 #include "backend/Song.h"
 #include "orb/OrbG.h"
 #include "orb/group/GroupSlots.h"
@@ -131,7 +132,9 @@ void PlayState::generateSong() {
     }
     inst = rt::make<OrbSound>();
     try {
-        inst->loadEmbedded(rt::Value(Paths::inst(song)));
+        // Without its audio the song plays on a silent stand-in as long as its chart, so that its
+        // clock runs to the end (the beep in its place would stand it still).
+        inst->loadEmbedded(rt::Value(audioMissing_ ? silentSound(chartLength()) : Paths::inst(song)));
     } catch (const rt::Error&) {
     }
     OrbG::sound->list->add(inst.get());
@@ -223,6 +226,13 @@ void PlayState::generateSong() {
     rt::boundedSort(unspawned->items, [](const rt::Value& a, const rt::Value& b) { return sortByTime(a, b) < 0; });
     tally.reserveReturns();
     generatedMusic = true;
+}
+
+double PlayState::chartLength() const {
+    const rt::Array* sections = SONG.isHeap() ? rt::getField(SONG, "notes").asArray() : nullptr;
+    double beats = 0;
+    for (int32_t i = 0; sections && i < sections->length(); ++i) beats += Conductor::getSectionBeats(SONG, i);
+    return Conductor::beatToSeconds(beats);
 }
 
 double PlayState::chartTempo() {

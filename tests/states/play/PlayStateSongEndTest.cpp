@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PlayStateSong.h"
 #include "backend/Achievements.h"
 #include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
 #include "backend/Highscore.h"
 #include "backend/WeekData.h"
 #include "orb/OrbSubState.h"
@@ -81,6 +84,33 @@ TEST_F(PlayStateSongEnd, ASongWithoutItsAudioSaysSoAndNeverCountsAsPlayed) {
     PlayState::isStoryMode = false;
     PlayState::campaignAudioMissing = false;
     WeekData::weeksList = rt::make<rt::Array>();
+}
+
+// A chart whose audio is there but is no sound is played as one without audio: the reason on
+// screen, and the song goes on to its end rather than standing still on a stand-in.
+TEST_F(PlayStateSongEnd, ASongWhoseAudioIsNoSoundPlaysOnAsOneWithout) {
+    for (const bool noSound : {false, true}) {
+        SCOPED_TRACE(noSound ? "no sound" : "missing");
+        chart({""}, 3000);
+        rt::setField(PlayState::SONG, "song", "TestXY");
+        std::filesystem::remove_all("mods/songs/testxy");
+        if (noSound) write("mods/songs/testxy/Inst.ogg", std::string(4096, 'x'));
+        const auto state = play();
+        EXPECT_NE(state->failureShown.find(noSound ? "The song's audio is no sound the game can play: songs/testxy/Inst.ogg"
+                                                   : "The song's audio was not found: songs/testxy/Inst.ogg"),
+                  std::string::npos)
+            << state->failureShown;
+        double last = -1e9;
+        int32_t still = 0;
+        for (int32_t i = 0; i < 600 && !state->endingSong; ++i) {
+            step();
+            if (!state->startingSong) still = Conductor::songPosition == last ? still + 1 : 0;
+            last = Conductor::songPosition;
+            ASSERT_LT(still, 30) << "the song stands still at " << last;
+        }
+        EXPECT_TRUE(state->endingSong) << "the song reached its end";
+        EXPECT_GT(last, 2000) << "after playing its length";
+    }
 }
 
 // The last song of a story week returns to the story menu; the week counts as completed, in

@@ -17,6 +17,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/character/CharacterEditorState.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
@@ -238,7 +239,8 @@ void CharacterEditorState::saveCharacter() {
     listen(kSelect, &CharacterEditorState::onSaveComplete);
     listen(kCancel, &CharacterEditorState::onSaveCancel);
     listen(kIOError, &CharacterEditorState::onSaveError);
-    _file->save(rt::Value(text), (_char.empty() ? std::string("new-character") : _char) + ".json");
+    _file->save(rt::Value(text),
+                editorfolders::savePath("characters/", (_char.empty() ? std::string("new-character") : _char) + ".json"));
 }
 
 void CharacterEditorState::closeDialog() {
@@ -252,11 +254,9 @@ void CharacterEditorState::onSaveComplete(const rt::Value&) {
     const rt::Ref<FileReferenceCustom> file = _file;
     closeDialog();
     unsavedMark_.saveDone();
-    // A character saved under a name of its own is that character from now on.
-    if (_char.empty()) {
-        _char = std::filesystem::path(file->get_path()).stem().string();
-        reloadCharacterDropDown();
-    }
+    // The character is the one of the file it was saved to from now on: its name, its reload.
+    _char = std::filesystem::path(file->get_path()).stem().string();
+    reloadCharacterDropDown();
     FileDialogListeners::saved(file.get(), [this](const std::string& message) { showMessage(message, 0xFFFFFFFF); });
 }
 

@@ -372,6 +372,8 @@ public:
     // In place of a missing instrumental: a silent sound as long as the chart, so that the grid
     // plays, scrolls and keeps its sections as with the song.
     rt::Ref<platform::Sound> silentStandIn();
+    // Why the chart plays on a silent stand-in, as the status line says it; none with its audio.
+    std::optional<std::string> silentAudioNote() const;
     void setSongPlaying(bool play);
     void setPitch(std::optional<double> rate = std::nullopt);
     void updateAudioVolume();
@@ -438,6 +440,8 @@ private:
     void takeBackPlayTest(PlayTest& kept);
     // Takes the chart as the editor now holds it for saved (`text`: as its save wrote it).
     void markSaved(const std::optional<std::string>& text = std::nullopt);
+    // Set once `create` has made the chart's sprites.
+    bool holdsChart_ = false;
 
     // The status line's dark backing.
     rt::Ref<OrbSprite> outputBg_;

@@ -382,6 +382,7 @@ void ChartingState::create() {
 
     // A chart the editor comes back to (after a play test) keeps its mark; another is as opened.
     if (PlayState::SONG.rawObject() != markedChart_.get()) markSaved();
+    holdsChart_ = true;
     if (const std::shared_ptr<PlayTest> kept = std::move(returning_)) takeBackPlayTest(*kept);
     MusicBeatState::create();
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "backend/Paths.h"
 #include "backend/Song.h"
 #include "backend/TextUtil.h"
 #include "backend/ui/VorpaUIButton.h"
@@ -22,6 +23,7 @@
 #include "states/PlayState.h"
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/content/BasePrompt.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
@@ -122,7 +124,10 @@ void ChartingState::replaceChart(const std::function<void()>& install, const std
         });
         throw;
     }
-    if (!message.empty()) showOutput(message);
+    if (message.empty()) return;
+    // The chart came in without its audio: the line says so along with the opening.
+    if (const std::optional<std::string> note = silentAudioNote()) showOutput(message + "\n" + *note, true);
+    else showOutput(message);
 }
 
 void ChartingState::addFileTab() {
@@ -280,7 +285,8 @@ void ChartingState::saveEventsFile() {
     const std::string text = VorpaJsonPrinter::print(rt::Value(file), std::vector<std::string>{"events"});
     rt::Ref<ChartingState> self(this);
     fileMenuTrap([&] {
-        fileDialog->save("events.json", text, action("eventsSaved", [self] {
+        const std::string song = Paths::formatToSongPath(textOf(rt::getField(PlayState::SONG, "song")));
+        fileDialog->save(editorfolders::savePath("data/" + song + "/", "events.json"), text, action("eventsSaved", [self] {
             FileDialogListeners::saved(withSlashes(textOf(self->fileDialog->path)),
                                        [self](const std::string& message) { self->showOutput(message); });
         }), rt::Value(), action("eventsNotSaved", [self] { self->showOutput("Error on saving events!", true); }));
@@ -378,6 +384,9 @@ void ChartingState::loadAutosave(const std::string& name) {
                     if (source) chosenChartFiles.erase(withSlashes(*source));
                     self->loadChart(song);
                 }, "Opened autosave \"" + name + "\" successfully!");
+                // The chart lives only in a backup, which later autosaves may prune, until it is
+                // saved to a chart file.
+                unsavedMark_.forget();
             }, "Error on loading autosave: ");
         });
     }, "Error on loading autosave: ");

@@ -27,6 +27,7 @@
 #include "states/editors/chart/ChartingState.h"
 #include "states/editors/chart/EventMetaNote.h"
 #include "states/editors/chart/MetaNote.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/Prompt.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
@@ -212,6 +213,8 @@ std::string ChartingState::chartText() {
 }
 
 bool ChartingState::hasUnsavedEdits() {
+    // An editor not yet made holds nothing, and has no sprites to write back into the chart.
+    if (!holdsChart_) return false;
     if (!PlayState::SONG.isHeap() || PlayState::SONG.rawObject() != markedChart_.get()) return true;
     return unsavedMark_.differs(chartText());
 }
@@ -236,11 +239,14 @@ void ChartingState::saveChart(bool canQuickSave) {
         }
         return;
     }
-    std::string name = Paths::formatToSongPath(textOf(rt::getField(PlayState::SONG, "song"))) + ".json";
+    // In its song's folder of the open mod, under the name of the chart's file.
+    const std::string song = Paths::formatToSongPath(textOf(rt::getField(PlayState::SONG, "song")));
+    std::string file = song + ".json";
     if (Song::chartPath) {
         const std::string path = withSlashes(*Song::chartPath);
-        name = trim(path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1));
+        file = trim(path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1));
     }
+    const std::string name = editorfolders::savePath("data/" + song + "/", file);
     rt::Ref<ChartingState> self(this);
     // A pending dialog refuses the save with its message.
     try {

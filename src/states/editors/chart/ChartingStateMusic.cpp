@@ -7,6 +7,7 @@
 #include "backend/Conductor.h"
 #include "backend/DiscordClient.h"
 #include "backend/Paths.h"
+#include "backend/SilentSound.h"
 #include "backend/Song.h"
 #include "backend/ui/VorpaUICheckBox.h"
 #include "backend/ui/VorpaUINumericStepper.h"
@@ -55,23 +56,6 @@ void forgetSongSounds() {
     }
 }
 
-// A silent 8-bit mono WAV of that many milliseconds, at a low rate: a few bytes a millisecond.
-std::string silentWav(double milliseconds) {
-    constexpr uint32_t kRate = 2000;
-    const uint32_t samples = static_cast<uint32_t>(std::clamp(milliseconds, 1.0, 3.6e6) * kRate / 1000);
-    std::string bytes = "RIFF";
-    const auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-    u32(36 + samples);
-    bytes += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(kRate), u32(kRate), u16(1), u16(8);
-    bytes += "data";
-    u32(samples);
-    // Unsigned 8-bit samples are silent at their middle.
-    bytes.append(samples, static_cast<char>(0x80));
-    return bytes;
-}
-
 }  // namespace
 
 rt::Ref<platform::Sound> ChartingState::silentStandIn() {
@@ -86,8 +70,7 @@ rt::Ref<platform::Sound> ChartingState::silentStandIn() {
     _cacheSections();
     const double length = cachedSectionTimes && cachedSectionTimes->length() > 0 ? cachedSectionTimes->items.back().toFloat() : 0;
     standInLength_ = length > 0 ? length : 1;
-    const std::string wav = silentWav(*standInLength_);
-    return platform::Sound::fromBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(wav.data()), wav.size()));
+    return silentSound(*standInLength_);
 }
 
 void ChartingState::loadMusic(bool clearCache) {
@@ -103,8 +86,7 @@ void ChartingState::loadMusic(bool clearCache) {
         standInStale_ = false;
         if (!inst) {
             inst = silentStandIn();
-            if (const std::optional<std::string> missing = Song::missingAudio(PlayState::SONG))
-                showOutput(*missing + " The chart plays silent.", true);
+            if (const std::optional<std::string> note = silentAudioNote()) showOutput(*note, true);
         }
         OrbG::sound->playMusic(rt::Value(inst), 0);
         OrbSound* music = OrbG::sound->music.get();
@@ -159,6 +141,12 @@ void ChartingState::loadMusic(bool clearCache) {
     updateAudioVolume();
     setPitch();
     _cacheSections();
+}
+
+std::optional<std::string> ChartingState::silentAudioNote() const {
+    if (!standInLength_) return std::nullopt;
+    const std::optional<std::string> missing = Song::missingAudio(PlayState::SONG);
+    return missing ? std::optional<std::string>(*missing + " The chart plays silent.") : std::nullopt;
 }
 
 void ChartingState::setSongPlaying(bool play) {

@@ -11,8 +11,8 @@ class UnsavedMark {
 public:
     // What the editor holds, as `text`, is what was just loaded or saved.
     void take(std::string text);
-    // Whether `now` (the text the editor's save would write) differs from the saved one; always
-    // when nothing was taken yet.
+    // Whether `now` (the text the editor's save would write) differs from the saved one; never
+    // before the editor holds anything (nothing taken or forgotten yet), always once forgotten.
     bool differs(const std::string& now) const;
     // Nothing counts as saved until the next `take`.
     void forget();
@@ -26,4 +26,5 @@ public:
 private:
     std::optional<std::string> saved_;
     std::optional<std::string> saving_;
+    bool holds_ = false;
 };

@@ -7,6 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/UnsavedEdits.h"
 
 void DialogueCharacterEditorState::loadCharacter() {
@@ -79,7 +80,7 @@ void DialogueCharacterEditorState::saveCharacter() {
     if (text.empty()) return;
     unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &DialogueCharacterEditorState::onSaveComplete, &DialogueCharacterEditorState::onSaveCancel, &DialogueCharacterEditorState::onSaveError);
-    _file->save(rt::Value(text), proposedName(imageInputText->text));
+    _file->save(rt::Value(text), editorfolders::savePath("images/dialogue/", proposedName(imageInputText->text)));
 }
 
 void DialogueCharacterEditorState::onSaveComplete(const rt::Value&) {

@@ -18,9 +18,10 @@
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Numbers.h"
-#include "states/editors/content/UnsavedEdits.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/EditorLayout.h"
 #include "states/editors/content/OverlayClearance.h"
+#include "states/editors/content/UnsavedEdits.h"
 
 namespace {
 
@@ -195,7 +196,6 @@ void DialogueEditorState::changeText(int32_t add) {
     lineInputText->set_text(textOf(line, TEXT));
     angryCheckbox->set_checked(textOf(line, BOX_STATE) == "angry");
     speedStepper->set_value(line.get(SPEED).toFloat());
-    if (line.get(SOUND).isNull()) line.set(SOUND, "");
     soundInputText->set_text(textOf(line, SOUND));
 
     daText->delay = speedStepper->value;
@@ -416,7 +416,7 @@ void DialogueEditorState::saveDialogue() {
     if (text.empty()) return;
     unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &DialogueEditorState::onSaveComplete, &DialogueEditorState::onSaveCancel, &DialogueEditorState::onSaveError);
-    _file->save(rt::Value(text), "dialogue.json");
+    _file->save(rt::Value(text), editorfolders::savePath("data/", "dialogue.json"));
 }
 
 void DialogueEditorState::onSaveComplete(const rt::Value&) {

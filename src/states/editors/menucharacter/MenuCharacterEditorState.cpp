@@ -21,9 +21,10 @@
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/EditorLayout.h"
-#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/OverlayClearance.h"
+#include "states/editors/content/UnsavedEdits.h"
 #include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
@@ -318,7 +319,7 @@ void MenuCharacterEditorState::saveCharacter() {
     if (text.empty()) return;
     unsavedMark_.saving(text);
     _listeners.begin(_file, _link, &C::onSaveComplete, &C::onSaveCancel, &C::onSaveError);
-    _file->save(rt::Value(text), proposedName(imageInputText->text));
+    _file->save(rt::Value(text), editorfolders::savePath("images/menucharacters/", proposedName(imageInputText->text)));
 }
 
 void MenuCharacterEditorState::onSaveComplete(const rt::Value&) {

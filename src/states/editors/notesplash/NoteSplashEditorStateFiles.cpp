@@ -12,6 +12,7 @@
 #include "runtime/Json.h"
 #include "runtime/Numbers.h"
 #include "states/editors/notesplash/NoteSplashEditorState.h"
+#include "states/editors/content/EditorFolders.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void NoteSplashEditorState::saveSplash() {
     if (data.empty()) return;
     unsavedMark_.saving(data);
     _listeners.begin(_file, _link, &NoteSplashEditorState::onSaveComplete, &NoteSplashEditorState::onSaveCancel, &NoteSplashEditorState::onSaveError);
-    _file->save(rt::Value(data), *imageSkin + ".json");
+    _file->save(rt::Value(data), editorfolders::savePath("images/", *imageSkin + ".json"));
 }
 
 bool NoteSplashEditorState::hasUnsavedEdits() const { return !markOnNextFrame_ && unsavedMark_.differs(skinText(config)); }

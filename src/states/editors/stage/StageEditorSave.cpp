@@ -7,6 +7,7 @@
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Json.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/stage/StageEditorMetaSprite.h"
 #include "runtime/Error.h"
@@ -51,7 +52,8 @@ void StageEditorState::saveData() {
     _file->addEventListener("select", _saveSelect);
     _file->addEventListener("cancel", _saveCancel);
     _file->addEventListener("ioError", _saveError);
-    _file->save(rt::Value(data), (lastLoadedStage.empty() ? std::string("new-stage") : lastLoadedStage) + ".json");
+    _file->save(rt::Value(data),
+                editorfolders::savePath("stages/", (lastLoadedStage.empty() ? std::string("new-stage") : lastLoadedStage) + ".json"));
 }
 
 void StageEditorState::onSaveComplete(const rt::Value&) {

@@ -276,7 +276,9 @@ void WeekEditorState::leave(OrbState& side) { unsavededits::leave(side, hasUnsav
 
 std::string WeekEditorState::heldText(const rt::Ref<rt::Record>& week) { return weekFileName + "\n" + weekText(week); }
 
-bool WeekEditorState::hasUnsavedEdits() { return !markedWeek_ || unsavedMark_.differs(heldText(markedWeek_)); }
+bool WeekEditorState::hasUnsavedEdits() {
+    return unsavedMark_.differs(markedWeek_ ? heldText(markedWeek_) : std::string());
+}
 
 bool WeekEditorState::set_unsavedProgress(bool unsaved) {
     if (unsaved) unsavedMark_.forget();

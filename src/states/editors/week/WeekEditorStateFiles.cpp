@@ -8,6 +8,7 @@
 #include "runtime/Json.h"
 #include "states/editors/week/WeekEditorFreeplayState.h"
 #include "states/editors/week/WeekEditorState.h"
+#include "states/editors/content/EditorFolders.h"
 #include "states/editors/content/FileDialogListeners.h"
 #include "states/editors/content/UnsavedEdits.h"
 
@@ -144,7 +145,7 @@ void WeekEditorState::saveWeek(const rt::Ref<rt::Record>& weekFile) {
     endDialog();
     _file = rt::make<platform::FileReference>();
     attach(*_file, false);
-    _file->save(rt::Value(text), weekFileName + ".json");
+    _file->save(rt::Value(text), editorfolders::savePath("weeks/", weekFileName + ".json"));
 }
 
 void WeekEditorState::onSaveComplete(const rt::Value&) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "ChartMenusGame.h"
@@ -984,6 +985,36 @@ TEST_F(ChartingStateMenusTest, ASongWithoutItsInstrumentalKeepsEverySectionAndPl
     editor->openNewChart();
     editor->prepareReload();
     EXPECT_EQ(rt::getField(PlayState::SONG, "notes").asArray()->length(), 1);
+}
+
+// Audio that is there but is no sound (text in its place) is missing audio: said on screen as the
+// chart opens, through File > Open Chart too, and played on the silent stand-in.
+TEST_F(ChartingStateMenusTest, ASongWhoseAudioIsNoSoundIsSaidAndPlaysSilent) {
+    write("mods/songs/noise/Inst.ogg", std::string(4096, 'x'));
+    const std::string chart = R"({"song": "Noise", "bpm": 120, "needsVoices": false, "events": [],
+        "notes": [{"sectionNotes": [[0, 1, 0]], "sectionBeats": 4, "mustHitSection": true}]})";
+    write("noise.json", chart);
+    PlayState::SONG = rt::Json::parse(chart);
+    OrbTransitionableState::skipNextTransIn = true;
+    OrbTransitionableState::skipNextTransOut = true;
+    editor = enterState(rt::make<ChartingState>());
+    frames(3);
+    const std::string said = "The song's audio is no sound the game can play: songs/noise/Inst.ogg";
+    EXPECT_NE(editor->outputTxt->text.find(said), std::string::npos) << editor->outputTxt->text;
+    ASSERT_NE(OrbG::sound->music, nullptr);
+    EXPECT_NEAR(OrbG::sound->music->get_length(), 2000, 1);
+
+    // The dialog answered as the press opens it, before the frame that would bring its failure.
+    openMenu("File");
+    VorpaUIButton* open = button(*editor->upperBox, "File", "  Open Chart...");
+    ASSERT_NE(open, nullptr);
+    mouseTo(static_cast<int32_t>(open->x + open->get_width() / 2), static_cast<int32_t>(open->y + open->get_height() / 2));
+    mouseDown();
+    editor->fileDialog->_fileRef->openFileDialog_onSelect((std::filesystem::current_path() / "noise.json").string());
+    mouseUp();
+    frames(2);
+    EXPECT_EQ(editor->outputTxt->text.rfind("Opened chart", 0), 0u) << editor->outputTxt->text;
+    EXPECT_NE(editor->outputTxt->text.find(said), std::string::npos) << editor->outputTxt->text;
 }
 
 }  // namespace

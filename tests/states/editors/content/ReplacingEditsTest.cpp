@@ -16,8 +16,9 @@ namespace {
 class ReplacingEditsTest;
 using Step = std::function<void(ReplacingEditsTest&, MusicBeatState&)>;
 
-// An action of an editor that replaces what it holds; one that puts a template in its place
-// leaves that unsaved in its turn (a new chart has nothing to lose).
+// An action of an editor that replaces what it holds; one that puts a template in its place, or
+// an autosave (which only the backup folder holds), leaves that unsaved in its turn (a new chart
+// has nothing to lose).
 struct ReplaceCase {
     const char* name;
     const EditorKind* editor;
@@ -127,7 +128,8 @@ const ReplaceCase kActions[] = {
          VorpaUIButton* load = t.findButton(*list->members, "Load");
          ASSERT_NE(load, nullptr);
          t.clickOnObject(*load);
-     }},
+     },
+     false},
     {"characterReload", &kCharacterEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Reload Char"); }},
     {"characterTemplate", &kCharacterEditor, [](ReplacingEditsTest& t, MusicBeatState& s) { t.pressButton(s, "Load Template"); }, false},
     {"characterSwitch", &kCharacterEditor,

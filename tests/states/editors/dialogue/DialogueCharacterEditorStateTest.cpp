@@ -79,6 +79,8 @@ TEST_F(DialogueCharacterEditorStateTest, ExpressionsAreAddedUpdatedAndRemovedThr
 
     retype(*editor->animationInputText, "calm");
     clickOn(button("Animations", "Remove"));
+    EXPECT_EQ(expressions(), "talk:bf idle:bf idle|calm:bf idle:bf idle") << "the removal asks first";
+    acceptDropping();
     EXPECT_EQ(expressions(), "talk:bf idle:bf idle");
     EXPECT_EQ(editor->animationInputText->text, "");
     EXPECT_TRUE(editor->hasUnsavedEdits());
@@ -127,6 +129,7 @@ TEST_F(DialogueCharacterEditorStateTest, EveryEditMarksThePortraitAndASaveOrALoa
         {"remove", onAnimations([&] {
              retype(*editor->animationInputText, "calm");
              clickOn(button("Animations", "Remove"));
+             acceptDropping();
          })},
     };
     for (const auto& [name, edit] : edits) {
