@@ -8,7 +8,6 @@
 #include "EditorKinds.h"
 #include "runtime/Error.h"
 #include "states/editors/MasterEditorMenu.h"
-#include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
 
@@ -35,15 +34,6 @@ protected:
         kind.edit(*this, editor);
         EXPECT_TRUE(kind.unsaved(editor));
         return kind.holds(editor);
-    }
-    // What a backup file holds, as the editor's save writes it: the chart editor's backup is the
-    // chart's record with the chart's path added.
-    static std::string heldBy(const std::string& path) {
-        const std::string text = dialogtest::readFile(path);
-        if (!path.ends_with(".bkp")) return text;
-        const rt::Value chart = rt::Json::parse(text);
-        chart.asRecord()->remove("__original_path");
-        return VorpaJsonPrinter::print(chart, std::vector<std::string>{"sectionNotes", "events"});
     }
 };
 
@@ -73,7 +63,7 @@ TEST_P(EditorFailureTest, ErrorsThatKeepComingLeaveWithTheEditsInABackupTheHubNa
     const std::string path = shown.substr(at + 24);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
     EXPECT_EQ(path.rfind("backups/", 0), 0u) << path;
-    EXPECT_EQ(heldBy(path), held) << "the backup holds the edits";
+    EXPECT_EQ(backupHolds(path), held) << "the backup holds the edits";
 }
 
 // With nothing unsaved there is nothing to write.

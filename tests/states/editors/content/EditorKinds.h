@@ -13,6 +13,7 @@
 #include "states/PlayState.h"
 #include "states/editors/character/CharacterEditorState.h"
 #include "states/editors/chart/ChartingState.h"
+#include "states/editors/content/VorpaJsonPrinter.h"
 #include "states/editors/dialogue/DialogueCharacterEditorState.h"
 #include "states/editors/dialogue/DialogueEditorState.h"
 #include "states/editors/menucharacter/MenuCharacterEditorState.h"
@@ -113,3 +114,13 @@ inline const std::vector<const EditorKind*> kEveryEditor = {
 };
 
 inline void PrintTo(const EditorKind* kind, std::ostream* os) { *os << kind->name; }
+
+// What a backup file holds, as the editor's save writes it: the chart editor's backup is the
+// chart's record with the chart's path added.
+inline std::string backupHolds(const std::string& path) {
+    const std::string text = dialogtest::readFile(path);
+    if (!path.ends_with(".bkp")) return text;
+    const rt::Value chart = rt::Json::parse(text);
+    chart.asRecord()->remove("__original_path");
+    return VorpaJsonPrinter::print(chart, std::vector<std::string>{"sectionNotes", "events"});
+}

@@ -11,7 +11,6 @@
 
 #include "EditorKinds.h"
 #include "states/editors/content/BasePrompt.h"
-#include "states/editors/content/VorpaJsonPrinter.h"
 
 namespace {
 
@@ -44,14 +43,6 @@ protected:
         VorpaUIButton* button = findButton(*prompt.members, label);
         ASSERT_NE(button, nullptr) << label;
         clickOn(*button);
-    }
-    // What a backup holds, as the editor's save writes it (a chart's backup adds the chart's path).
-    static std::string heldBy(const std::string& path) {
-        const std::string text = dialogtest::readFile(path);
-        if (!path.ends_with(".bkp")) return text;
-        const rt::Value chart = rt::Json::parse(text);
-        chart.asRecord()->remove("__original_path");
-        return VorpaJsonPrinter::print(chart, std::vector<std::string>{"sectionNotes", "events"});
     }
     static bool anyBackup() {
         return std::filesystem::exists("backups") && !std::filesystem::is_empty("backups");
@@ -98,7 +89,7 @@ TEST_P(WindowCloseTest, AQuitTheSystemAsksForKeepsTheWorkInABackupTheNextStartNa
     ASSERT_TRUE(named);
     const std::string path = named->substr(named->rfind('\n') + 1);
     EXPECT_EQ(path.rfind("backups/", 0), 0u) << *named;
-    EXPECT_EQ(heldBy(path), held);
+    EXPECT_EQ(backupHolds(path), held);
     EXPECT_FALSE(windowclose::takeNote()) << "named once";
 }
 
