@@ -25,8 +25,10 @@ struct HostileFile {
     const char* name;
     // Files relative to the working folder and their bytes; an empty text writes nothing.
     std::vector<std::pair<std::string, std::string>> files;
-    // The menus refuse the song (its chart cannot be read) instead of playing it.
-    bool refused = false;
+    // How many of the two songs (the free-play one, the week's first) are played: none when their
+    // chart cannot be read; only the week's when their audio is no sound, which song selection
+    // refuses (a week plays on without it, and does not count).
+    int32_t played = 2;
     // A piece of the console line that reports the file, when the game reports it.
     std::string reported;
 
@@ -99,23 +101,23 @@ std::vector<HostileFile> hostileFiles() {
          charts(R"({"song":{"song":"Tutorial","bpm":-128,"speed":"fast","offset":1e308,"player1":"bf","player2":"gf",)"
            R"("stage":"stage","events":[null,"x",[5]],"notes":[null,{"sectionBeats":1e308,"mustHitSection":true,)"
            R"("changeBPM":true,"bpm":0,"sectionNotes":[[1000,"a",0],[500,0,1e308],null,[-1,-1],["x",2]]}]}})"),
-         false, R"(tutorial-hard.json: "bpm" is -128)"},
-        {"ChartTruncated", charts(R"({"song":{"song":"Tutorial","bpm":)"), true},
-        {"ChartNotAnObject", charts("[1, 2, 3]"), true},
-        {"Events", {{chart + "events.json", R"({"events":[[5],null,"x",[1e308,[null,5,["Hey!",null]]]]})"}}, false,
+         2, R"(tutorial-hard.json: "bpm" is -128)"},
+        {"ChartTruncated", charts(R"({"song":{"song":"Tutorial","bpm":)"), 0},
+        {"ChartNotAnObject", charts("[1, 2, 3]"), 0},
+        {"Events", {{chart + "events.json", R"({"events":[[5],null,"x",[1e308,[null,5,["Hey!",null]]]]})"}}, 2,
          "events.json: event 0 is [5]"},
         {"Stage",
          {{kMod + "stages/stage.json",
            R"({"defaultZoom":"x","camera_speed":1e308,"boyfriend":[null],"girlfriend":"x","opponent":[1e308,-1e308],)"
            R"("isPixelStage":5,"stageUI":7,"objects":[null,5,{"type":"sprite","name":"a","image":5,)"
            R"("scale":[1e308,"a"],"scroll":null,"alpha":"x","angle":1e308}]})"}},
-         false, R"(stages/stage.json: "defaultZoom" is x)"},
+         2, R"(stages/stage.json: "defaultZoom" is x)"},
         {"Character",
          {{kMod + "characters/bf.json",
            R"({"image":"characters/BOYFRIEND","scale":1e308,"sing_duration":-1e308,"healthicon":null,"healthbar_colors":["a",1e308],)"
            R"("position":"x","camera_position":[null],"animations":[null,5,{"anim":"idle","name":null,"fps":"x",)"
            R"("indices":[1e308,-5,"x"],"offsets":[1e308],"loop":"yes"}]})"}},
-         false, R"(characters/bf.json: "scale" is 1e+308)"},
+         2, R"(characters/bf.json: "scale" is 1e+308)"},
         {"Week",
          {{kMod + "weeks/tutorial.json",
            R"({"songs":[null,["Tutorial"],[5,"gf",[1e308]]],"weekCharacters":5,"storyName":null,)"
@@ -134,7 +136,7 @@ std::vector<HostileFile> hostileFiles() {
         {"Portrait",
          {{kMod + "images/dialogue/bf.json",
            R"({"scale":1e308,"position":["x"],"image":5,"animations":[null,5,{"anim":"talk","idle_offsets":[1e308]}]})"}},
-         false, R"(images/dialogue/bf.json: "scale" is 1e+308)"},
+         2, R"(images/dialogue/bf.json: "scale" is 1e+308)"},
         {"LetterTable", {{kMod + "images/alphabet.json", R"({"allowed":5,"characters":{"a":{"offsets":["x"]}})"}}},
         {"Sparrow",
          {{kMod + "images/characters/BOYFRIEND.xml",
@@ -147,7 +149,7 @@ std::vector<HostileFile> hostileFiles() {
         {"PngOverTheSizeLimit",
          {{kMod + "images/stageback.png", hugePngHeader(60000)},
           {kMod + "images/characters/BOYFRIEND.png", hugePngHeader(60000)}},
-         false, "Bitmap not found: " + kMod + "images/stageback.png"},
+         2, "Bitmap not found: " + kMod + "images/stageback.png"},
         {"ScriptImagesOverTheSizeLimit",
          {{kMod + "scripts/sprites.lua", kSpriteScript},
           {kMod + "images/hostilePacker.png", hugePngHeader(60000)},
@@ -156,8 +158,8 @@ std::vector<HostileFile> hostileFiles() {
           {kMod + "images/hostileAtlas/spritemap1.json",
            R"({"ATLAS":{"SPRITES":[]},"meta":{"image":"spritemap1.png"}})"},
           {kMod + "images/hostileAtlas/spritemap1.png", hugePngHeader(60000)}},
-         false, "Bitmap not found: " + kMod + "images/hostilePacker.png"},
-        {"OggTruncated", {{kMod + "songs/tutorial/Inst.ogg", bytesOf(generated("songs/tutorial/Inst.ogg"), 300)}}},
+         2, "Bitmap not found: " + kMod + "images/hostilePacker.png"},
+        {"OggTruncated", {{kMod + "songs/tutorial/Inst.ogg", bytesOf(generated("songs/tutorial/Inst.ogg"), 300)}}, 1},
         {"PackerAtlasAndShader",
          {{kMod + "scripts/sprites.lua", kSpriteScript},
           {kMod + "images/hostilePacker.png", hugePngHeader()},
@@ -268,7 +270,7 @@ TEST_P(HostileMod, TheGameGoesOnAndTheSaveIsKept) {
         FAIL() << error.what() << last;
     }
     expectTheSaveKept();
-    EXPECT_EQ(songsPlayed, GetParam().refused ? 0 : 2) << "the free-play song and the week's first song";
+    EXPECT_EQ(songsPlayed, GetParam().played) << "the free-play song and the week's first song";
     if (const std::string& piece = GetParam().reported; !piece.empty())
         EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
                                 [&](const std::string& line) { return line.find(piece) != std::string::npos; }))

@@ -67,7 +67,10 @@ std::string DialogueCharacterEditorState::characterText() const {
     return rt::Json::stringify(rt::Value(character->jsonFile), "\t");
 }
 
-bool DialogueCharacterEditorState::hasUnsavedEdits() const { return unsavedMark_.differs(characterText()); }
+bool DialogueCharacterEditorState::hasUnsavedEdits() const {
+    // Before `create` there is no portrait, and nothing held.
+    return character && unsavedMark_.differs(characterText());
+}
 
 bool DialogueCharacterEditorState::set_unsavedProgress(bool unsaved) {
     if (unsaved) unsavedMark_.forget();

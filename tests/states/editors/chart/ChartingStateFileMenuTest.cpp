@@ -6,6 +6,7 @@
 
 #include "ChartingFilesGame.h"
 #include "backend/Difficulty.h"
+#include "backend/Paths.h"
 #include "backend/Song.h"
 #include "orb/input/keyboard/OrbKey.h"
 #include "runtime/ClassInfo.h"
@@ -138,7 +139,9 @@ TEST_F(ChartingStateFileMenuTest, QuickSaveOnlyToTheChartsOwnOrAChosenFile) {
         dialog.answer(answer);
         quickSave();
         ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
-        EXPECT_NE(dialog.arguments().find("--filename=mine.lua\n"), std::string::npos) << dialog.arguments();
+        const std::string song = Paths::formatToSongPath(rt::getField(PlayState::SONG, "song").toString());
+        EXPECT_NE(dialog.arguments().find("--filename=mods/data/" + song + "/mine.lua\n"), std::string::npos)
+            << dialog.arguments();
         EXPECT_EQ(dialogtest::readFile(script), "-- mine");
         EXPECT_EQ(output(), "Saved to " + answer);
         EXPECT_EQ(savedChart(answer), sectionsOf(PlayState::SONG));

@@ -131,19 +131,21 @@ TEST_F(ChartingStateFilesTest, WritesStayWhereTheUserChose) {
 TEST_F(ChartingStateFilesTest, SaveDialogsProposeTheChartsName) {
     openEditor();
     StandInDialog dialog(env);
-    // A new chart has no file: "Save" asks, proposing the id of "Test".
+    // A new chart has no file: "Save" asks, proposing the id of "Test" in its song's folder of
+    // the mods (no mod is open).
     editor->openNewChart();
     ASSERT_FALSE(Song::chartPath);
     const std::string chosen = (fs::current_path() / "picked.json").string();
     dialog.answer(chosen);
     editor->saveChart();
     ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
-    EXPECT_NE(dialog.arguments().find("--filename=test.json\n"), std::string::npos) << dialog.arguments();
+    EXPECT_NE(dialog.arguments().find("--filename=mods/data/test/test.json\n"), std::string::npos) << dialog.arguments();
     EXPECT_EQ(Song::chartPath, chosen);
     EXPECT_EQ(output(), "Saved to " + chosen);
     EXPECT_EQ(rt::getField(Song::parseJSON(dialogtest::readFile(chosen)), "song").toString(), "Test");
 
-    // Now "Save" writes there at once; "Save as..." asks again with the file's own name.
+    // Now "Save" writes there at once; "Save as..." asks again with the file's own name, in the
+    // song's folder.
     fs::remove(chosen);
     editor->saveChart();
     EXPECT_TRUE(editor->fileDialog->completed);
@@ -152,7 +154,7 @@ TEST_F(ChartingStateFilesTest, SaveDialogsProposeTheChartsName) {
     dialog.answer(chosen);
     editor->saveChart(false);
     ASSERT_TRUE(answered([&] { return editor->fileDialog->completed; }));
-    EXPECT_NE(dialog.arguments().find("--filename=song-hard.json\n"), std::string::npos) << dialog.arguments();
+    EXPECT_NE(dialog.arguments().find("--filename=mods/data/test/song-hard.json\n"), std::string::npos) << dialog.arguments();
 }
 
 TEST_F(ChartingStateFilesTest, AutosaveAfterTwoMinutesOfUpdatesAtAnyFrameRate) {

@@ -757,7 +757,9 @@ TEST_F(ChartingStateMenusTest, OpenAutosaveLoadsTheBackupShownPickedAfterAScroll
     const std::string picked = "b2." + state.BACKUP_EXT;
     ASSERT_EQ(list.radios->get(4).as<VorpaUIRadioItem>()->get_label(), picked);
     pressPopupButton("Load");
-    EXPECT_EQ(output(), "Opened autosave \"" + picked + "\" successfully!");
+    // The chart "B2" has no audio, which the line says after the opening.
+    EXPECT_EQ(output().rfind("Opened autosave \"" + picked + "\" successfully!\nThe song's audio was not found", 0), 0u)
+        << output();
     EXPECT_EQ(song("song"), rt::Value("B2"));
 }
 

@@ -228,8 +228,9 @@ TEST_F(DialogueEditorStateTest, LoadingKeepsThePositionAndUnknownKeysAndRefusesE
     const rt::Array& lines = *saved.asRecord()->get("dialogue").asArray();
     EXPECT_EQ(saved.asRecord()->get("music").toString(), "x");
     EXPECT_EQ(lines.get(0).asRecord()->get("mood"), rt::Value(7));
-    EXPECT_FALSE(lines.get(0).asRecord()->has("sound"));  // never shown
-    EXPECT_EQ(lines.get(1).asRecord()->get("sound").toString(), "");
+    // Showing a line writes nothing into it.
+    EXPECT_FALSE(lines.get(0).asRecord()->has("sound"));
+    EXPECT_FALSE(lines.get(1).asRecord()->has("sound"));
 }
 
 TEST_F(DialogueEditorStateTest, ASavedFilePlaysInTheGamesDialogueBox) {
