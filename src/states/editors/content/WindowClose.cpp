@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "backend/GameLog.h"
 #include "backend/MusicBeatState.h"
@@ -13,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventListener.h"
 #include "platform/ui/FileDialog.h"
+#include "runtime/FileWrites.h"
 #include "runtime/Function.h"
 #include "runtime/Weak.h"
 #include "states/MenuFx.h"
@@ -53,8 +55,10 @@ void keep(const std::function<std::optional<std::string>()>& backUp) {
     try {
         const std::optional<std::string> path = backUp();
         if (!path) return;
-        std::filesystem::create_directories(EditorRecovery::FOLDER);
-        std::ofstream(NOTE, std::ios::app) << *path << '\n';
+        std::ifstream old(NOTE);
+        const std::string listed((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        rt::FileWrites::makeFolders(EditorRecovery::FOLDER, rt::FileWrites::Whose::Game);
+        rt::FileWrites::replace(NOTE, listed + *path + "\n", rt::FileWrites::Whose::Game);
         GameLog::trace("The window closed with unsaved work; it is in " + *path);
     } catch (const std::exception& e) {
         GameLog::trace(std::string("The unsaved work could not be written as the window closed: ") + e.what());
