@@ -395,6 +395,28 @@ TEST_F(CharacterEditorTest, LoadTemplateThenSaveWritesTheTemplate) {
     EXPECT_FALSE(e->hasUnsavedEdits());
 }
 
+// A character saved under another name is the character of that file from then on: the list shows
+// its name, and "Reload Char" reloads it, not the character it was opened as.
+TEST_F(CharacterEditorTest, ACharacterSavedUnderAnotherNameIsThatCharacter) {
+    CharacterEditorState* e = editor("bf");
+    ASSERT_NE(e, nullptr);
+    clickOn(*e->noAntialiasingCheckBox);
+    const std::string saved = save(*e, std::filesystem::absolute("mods/characters/testchar.json").string());
+    EXPECT_EQ(e->_char, "testchar");
+    EXPECT_EQ(e->charDropDown->selectedLabel, std::optional<std::string>("testchar"));
+    EXPECT_FALSE(e->hasUnsavedEdits());
+
+    clickOn(*e->noAntialiasingCheckBox);
+    selectTab(*e->UI_box, "Settings");
+    clickOn(button(*e->UI_box, "Settings", "Reload Char"));
+    sdlFrames(10);
+    VorpaUIButton* reload = promptButton(*e, "Reload");
+    ASSERT_NE(reload, nullptr);
+    clickOn(*reload);
+    sdlFrames(2);
+    EXPECT_EQ(e->characterText(), saved) << "the saved file came back, not bf's";
+}
+
 // "Reload Char" and "Load Template" drop unsaved edits only after the prompt's answer; after
 // either, the mark says whether anything is unsaved.
 TEST_F(CharacterEditorTest, ReloadAndTemplateWithUnsavedEditsAskFirst) {
