@@ -132,7 +132,8 @@ std::optional<std::string> Song::missingAudio(const rt::Value& chart) {
         return "The song's audio was not found: " + shown + "\nThe chart's Song Name (\"" + song +
                "\") names its audio folder.";
     if (!Paths::returnSound(key, std::string("songs"), true, false))
-        return "The song's audio is no sound the game can play: " + shown;
+        return "The song's audio is no sound the game can play: " + shown +
+               "\nThe file is there but could not be decoded.";
     return std::nullopt;
 }
 
