@@ -6,6 +6,7 @@
 #include "quorvex/hscript/InterpIterator.h"
 #include "quorvex/hscript/InterpOperator.h"
 #include "quorvex/hscript/InterpValues.h"
+#include "quorvex/hscript/NodeNames.h"
 #include "quorvex/hscript/ObjectDecl.h"
 #include "quorvex/hscript/SwitchCase.h"
 #include "runtime/Error.h"
@@ -41,9 +42,6 @@ constexpr int kMaxResolveDepth = 256;
 CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth);
 
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
-rt::Name nameOf(const Value& v) {
-    return v.isString() ? rt::Name(std::string_view(v.asString()->view())) : rt::Name(v.toString());
-}
 
 struct Resolver {
     const Expr* root;

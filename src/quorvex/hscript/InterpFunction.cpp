@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "quorvex/hscript/NodeNames.h"
 #include "quorvex/hscript/Syntax.h"
 #include "quorvex/hscript/Tools.h"
 #include "runtime/ScriptDoor.h"
@@ -22,7 +23,7 @@ uint64_t nextId() {
 // Adds the names `e` and what is below it name to `names`; false when it reads locals by name.
 bool addNamesOf(const Expr* e, std::vector<rt::Name>& names) {
     const auto add = [&](const rt::Value& text) {
-        const rt::Name n(text.toString());
+        const rt::Name n = nameOf(text);
         if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
     };
     switch (kindOf(e)) {

@@ -14,6 +14,7 @@
 
 #include "quorvex/hscript/InterpValues.h"
 #include "quorvex/hscript/MachineCode.h"
+#include "quorvex/hscript/NodeNames.h"
 #include "quorvex/hscript/ObjectDecl.h"
 #include "quorvex/hscript/SwitchCase.h"
 #include "runtime/ScriptNesting.h"
@@ -32,10 +33,6 @@ constexpr int kMaxCompileDepth = 1000;
 bool tooDeep(int depth) { return depth > kMaxCompileDepth || rt::ScriptNesting::stackLow(); }
 
 struct Unsupported {};
-
-rt::Name nameOf(const Value& v) {
-    return v.isString() ? rt::Name(std::string_view(v.asString()->view())) : rt::Name(v.toString());
-}
 
 // Calls `f` on each node among the kind arguments of `e` (function bodies too unless skipped).
 template <class F>
