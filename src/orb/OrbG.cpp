@@ -196,6 +196,8 @@ int32_t OrbG::set_drawFramerate(int32_t value) {
 }
 
 rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
+    // Every resize of the window measures through it: without one the next would fail.
+    if (!value) rt::throwNullReference();
     scaleMode = value;
     if (game) game->onResize();
     return value;

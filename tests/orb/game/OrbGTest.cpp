@@ -11,6 +11,7 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/math/OrbRect.h"
+#include "orb/system/scaleModes/BaseScaleMode.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/BitmapLogFrontEnd.h"
 #include "orb/system/frontEnds/ConsoleFrontEnd.h"
@@ -109,6 +110,22 @@ TEST_F(OrbGWithGame, FramerateSettersSetTheStepAndTheCap) {
         EXPECT_NEAR(game->_maxAccumulation, c.cap, 1e-9) << c.value;
         EXPECT_EQ(game->stage()->frameRate(), OrbG::drawFramerate) << c.value;
     }
+}
+
+// A script writing no scale mode gets an error and the game keeps its own: the window's resizes
+// that follow are measured as before.
+TEST_F(OrbGWithGame, NoScaleModeIsRefusedAndResizesGoOn) {
+    auto game = rt::make<OrbGame>(64, 48, InitialState(), 60, 60, true);
+    app->root().addChild(game);
+    const rt::Ref<BaseScaleMode> kept = OrbG::scaleMode;
+    try {
+        rt::setProperty(rt::Value(OrbG::staticClass()), "scaleMode", rt::Value());
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), rt::kNullObjectReference);
+    }
+    EXPECT_EQ(OrbG::scaleMode, kept);
+    EXPECT_NO_THROW(game->resizeGame(128, 96));
 }
 
 // A state that keeps the outro's completion for the test.
