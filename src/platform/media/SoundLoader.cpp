@@ -1,6 +1,7 @@
 #include "platform/media/SoundLoader.h"
 
 #include <filesystem>
+#include <unordered_set>
 
 #include "platform/media/OggDecoder.h"
 #include "runtime/HttpStream.h"
@@ -22,9 +23,35 @@ std::string filePath(const std::string& url) {
     return url;
 }
 
+// The loaders whose workers may still run. The process's exit stops and waits for them, so that
+// no decoder runs while the process takes itself down, whatever still holds its loader then.
+struct Running {
+    std::mutex mutex;
+    std::unordered_set<SoundLoader*> loaders;
+};
+
+// Never destroyed: the exit's stop reads it while statics are being destroyed.
+Running& running() {
+    static Running* made = [] {
+        auto* made = new Running;
+        rt::ThreadsAtExit::add([made] {
+            const std::lock_guard lock(made->mutex);
+            for (SoundLoader* loader : made->loaders) loader->stopWorkers();
+        });
+        return made;
+    }();
+    return *made;
+}
+
 }  // namespace
 
 SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript) : forScript_(std::move(forScript)) {
+    start(url);
+    const std::lock_guard lock(running().mutex);
+    running().loaders.insert(this);
+}
+
+void SoundLoader::start(const std::string& url) {
     if (const std::string path = filePath(url); !path.empty()) {
         decoder_ = std::thread([this, path] {
             rt::ThreadsAtExit::name("sound");
@@ -52,6 +79,14 @@ SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript)
 }
 
 SoundLoader::~SoundLoader() {
+    {
+        const std::lock_guard lock(running().mutex);
+        running().loaders.erase(this);
+    }
+    stopWorkers();
+}
+
+void SoundLoader::stopWorkers() {
     download_.reset();
     bytes_.abandon();
     if (decoder_.joinable()) decoder_.join();

@@ -22,7 +22,8 @@ namespace platform {
 // worker; an http or https URL is downloaded by the runtime's HTTP client, a worker reading its
 // headers while it arrives. A long sound is then kept as stored and decoded as it plays, a short
 // one decoded whole (AudioBuffer). The main thread polls it (Sound, once per frame). Destroying it
-// stops the download and waits for the workers.
+// stops the download and waits for the workers, and so does the process's exit
+// for loaders still held then.
 //
 // A load a script asked for is that script's errand (ScriptErrand): what it takes is charged to
 // the scripts' memory and refused past the bound, the sound then failing to load with the error.
@@ -51,8 +52,12 @@ public:
     // Once done without a sound: the script's error that refused it, if one did.
     std::optional<rt::Error> takeFailure();
     const rt::ScriptHost::Life& forScript() const noexcept { return forScript_; }
+    // Stops the download and waits for the workers; the loader then only answers what it has.
+    void stopWorkers();
 
 private:
+    // Sets the workers going for `url`.
+    void start(const std::string& url);
     void readFile(const std::string& path);
     void readDownload();
     void finish(std::shared_ptr<AudioBuffer> sound, std::optional<rt::Error> failure = std::nullopt);

@@ -155,3 +155,14 @@ TEST_F(SoundHttpStreamTest, ClosingTheSoundStopsTheDownload) {
     EXPECT_EQ(recorder.progressEvents, progressAtClose);
     EXPECT_TRUE(recorder.events.empty()) << "a closed stream reports nothing more";
 }
+
+// A sound still waiting for its download as the process exits, held by something that outlives
+// every test as a leaked object would be: the exit stops its loader's workers and joins them, so
+// the check that no thread of the program's runs at the exit passes.
+TEST_F(SoundHttpStreamTest, ALoadStillWaitingAtTheExitIsStoppedWithTheProcess) {
+    static LoopbackListener silent([](int) {});  // takes the connection and never answers
+    static auto* held = new rt::Ref<Sound>(rt::make<Sound>());
+    (*held)->load("http://127.0.0.1:" + std::to_string(silent.port()) + "/song.ogg");
+    SoundMixer::update();
+    EXPECT_FALSE((*held)->audioBuffer());
+}
