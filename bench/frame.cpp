@@ -1,26 +1,37 @@
 // Cost of one frame of the application with a game on its stage (events, the sound mixer, one
 // update step, the game's draw, the stage rendered and shown) on a headless window: with an empty
-// state, with 10,000 inactive members, and with visible sprites beside a text field; and the same
-// sprites blitted in a window without GL, the stage drawn on the CPU. Every benchmark fails when a
-// frame allocates after the first.
+// state, with 10,000 inactive members, with visible sprites beside a text field, and with a song
+// playing on the generated content; and the same sprites blitted in a window without GL, the
+// stage drawn on the CPU. Every benchmark fails when a frame allocates after the warm-up.
 #include "AllocationCounter.h"
 #include "HeadlessGame.h"
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
+#include "../tests/orb/SilentAudio.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "backend/Song.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
+#include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/system/OrbBGSprite.h"
+#include "orb/system/debug/log/LogStyle.h"
 #include "platform/app/Application.h"
 #include "platform/app/ManualClock.h"
+#include "platform/assets/Assets.h"
 #include "platform/text/TextField.h"
 #include "runtime/Function.h"
+#include "states/PlayState.h"
 
 namespace {
 
@@ -34,11 +45,16 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-void measureFrames(benchmark::State& state, Headless& headless, int warmUpFrames = 3) {
+template <class Frame>
+void measureFrames(benchmark::State& state, Frame frame, int warmUpFrames) {
     // Mesa's software renderer compiles its shader variants (allocating) over the first frames.
-    for (int i = 0; i < warmUpFrames; ++i) headless.frame();
-    bench::measureWithoutAllocation(state, [&] { headless.frame(); });
+    for (int i = 0; i < warmUpFrames; ++i) frame();
+    bench::measureWithoutAllocation(state, frame);
     state.SetItemsProcessed(state.iterations());
+}
+
+void measureFrames(benchmark::State& state, Headless& headless, int warmUpFrames = 3) {
+    measureFrames(state, [&] { headless.frame(); }, warmUpFrames);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -91,6 +107,55 @@ void BM_SoftwareFrameWithSprites(benchmark::State& state) {
     measureFrames(state, headless, 8);
 }
 
+// A song of the generated content ("fresh", on the default stage, no script) played by the bot
+// in a 1280×720 window: the notes scroll and are hit, with their judgements, combo and splashes,
+// under the score and time texts, and the health swings between a quarter and three quarters of
+// the bar as a player's hits and misses move it, so that the bar is clipped anew every frame. The
+// music plays without a device on the application's manual clock, which every frame moves by its
+// 1/60 s. The warm-up plays the first 38 s, past the first time each of the song's batches and
+// judgements is drawn (a batch's room grows to the most it has held); the timed frames play 33 s
+// more, short of the song's end.
+constexpr int kSongWarmUpFrames = 38 * 60;
+void BM_PlayStateFrame(benchmark::State& state) {
+    useSilentAudio();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("grooba-bench-frame-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directory_symlink(std::filesystem::path(BUILD_OUTPUT_DIR) / "assets", "assets");
+    platform::Assets::loadLibrary("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json");
+    LogStyle::WARNING->throwException = false;
+    Controls::instance = rt::make<Controls>();
+    ClientPrefs::data->gameplaySettings->set("botplay", true);
+    {
+        Headless headless(1280, 720);
+        auto& clock = static_cast<platform::ManualClock&>(headless.app->clock());
+        int64_t frames = 0;
+        rt::Ref<PlayState> play;
+        const auto frame = [&] {
+            if (play) play->set_health(1 + 0.5 * std::sin(0.05 * static_cast<double>(frames++)));
+            clock.advance(1000.0 / 60);
+            headless.frame();
+        };
+        Song::loadFromJson("fresh");
+        play = rt::make<PlayState>();
+        OrbTransitionableState::skipNextTransOut = true;
+        OrbG::switchState(NextState(rt::Ref<OrbState>(play)));
+        measureFrames(state, frame, kSongWarmUpFrames);
+        // The bot's hits count no score, but they make its combo.
+        state.counters["combo"] = play->combo;
+        if (play->combo == 0) state.SkipWithError("the bot hit no note");
+        play = nullptr;
+        OrbG::switchState(NextState(rt::make<OrbState>()));
+        headless.frame();
+    }
+    platform::Assets::unloadLibrary("default");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
 // Resident memory over 30 s of frames of an empty state in a 1280×720 window: a driver that is
 // never waited for keeps queuing frames and grows. `startMiB` is the size after the warm-up,
 // `endMiB` after 30 s; the benchmark fails when it grew by more than 8 MiB.
@@ -115,3 +180,4 @@ BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith10000InactiveMembers);
 BENCHMARK(BM_FrameWithSpritesAndText);
 BENCHMARK(BM_SoftwareFrameWithSprites);
+BENCHMARK(BM_PlayStateFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@ class MadeBy;
 class Object;
 enum class ValueKind : uint8_t;
 namespace detail {
-class WeakSlot;
+class WatcherTable;
 // Clears every weak reference (Weak.h) to the object, which is being deleted.
 void forgetWatchers(const Object* object) noexcept;
 }  // namespace detail
@@ -105,7 +105,7 @@ protected:
     void noticeChanges() noexcept { noticesChanges_ = true; }
 
 private:
-    friend class detail::WeakSlot;
+    friend class detail::WatcherTable;
     // The grain the charge counts in, about the allocator's. The charge keeps 12 binary digits of
     // grains and a scale of 4: exact up to 64 KiB, within a 2048th above it, up to 2 GiB.
     static constexpr size_t kChargeGrain = 16;

@@ -13,7 +13,9 @@ namespace rt {
 namespace detail {
 
 // What a weak reference watches: the object it reads, and the same pointer as its own type. The
-// object's deletion clears both (Object::~Object), on whatever thread it goes.
+// object's deletion clears both (Object::~Object), on whatever thread it goes. The slot itself is
+// the entry of the table of watchers (Weak.cpp), linked into the chain of its object's bucket, so
+// watching and letting go never allocate.
 class WeakSlot {
 public:
     WeakSlot(const WeakSlot&) = delete;
@@ -28,8 +30,11 @@ protected:
     void* typed() const noexcept { return typed_.load(std::memory_order_acquire); }
 
 private:
-    friend void forgetWatchers(const Object* object) noexcept;
-    const Object* object_ = nullptr;  // guarded by the table of watchers (Weak.cpp)
+    friend class WatcherTable;
+    // Guarded by the table's lock: the object watched, and the slot's place in its bucket's chain.
+    const Object* object_ = nullptr;
+    WeakSlot* next_ = nullptr;
+    WeakSlot** link_ = nullptr;  // what points to this slot: its bucket or the slot before it
     std::atomic<void*> typed_{nullptr};
 };
 
@@ -40,8 +45,9 @@ private:
 // object is deleted, so it never dangles, whatever a script wrote into it and let go of. It reads
 // like the raw pointer it stands for (reading costs one load), and reaching through an empty one
 // raises "Null Object Reference", as with Ref. An object it reads may be destroyed but is still
-// valid memory. Setting one takes an entry in the table of watchers under a lock: set it where an
-// object is made or linked, not per frame, and pass plain pointers to functions.
+// valid memory. Setting one links it into the table of watchers under a lock, which never
+// allocates: set it where an object is made or linked rather than per frame, and pass plain
+// pointers to functions.
 template <class T>
 class Weak : detail::WeakSlot {
 public:

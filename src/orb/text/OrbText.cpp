@@ -557,7 +557,8 @@ void OrbText::applyBorderStyle() {
     constexpr int32_t kMaxIterations = 64;
     const int32_t iterations = std::clamp(rt::saturate<int32_t>(borderSize * borderQuality), 1, kMaxIterations);
     const double delta = borderSize / iterations;
-    std::vector<platform::Matrix> copies;
+    std::vector<platform::Matrix>& copies = borderCopies_;
+    copies.clear();
     const auto copyWithOffset = [&](double x, double y) {
         _matrix->translate(x, y);
         copies.push_back(fieldMatrix());

@@ -184,6 +184,9 @@ private:
     void oweBorderLayer(int32_t width, int32_t height);
     // The size of the blank border layer owed; width -1 when none is.
     int32_t owedLayerWidth_ = -1, owedLayerHeight_ = 0;
+    // The places of the border's copies of the text, kept so that redrawing the picture takes no
+    // memory.
+    std::vector<platform::Matrix> borderCopies_;
     platform::TextField& field() const { return rt::deref(textField); }
     platform::TextFormat& defaults() const { return rt::deref(_defaultFormat); }
 };

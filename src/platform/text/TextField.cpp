@@ -100,16 +100,14 @@ void TextField::setTextFormat(const rt::Ref<TextFormat>& format, int32_t beginIn
     // A change of colour alone that leaves the runs where they were (each is shaped on its own)
     // leaves the laid-out glyphs where they are.
     bool colourAlone = !layoutDirty_;
-    std::vector<int32_t> ends;
+    std::vector<int32_t>& ends = runEndsBefore_;
+    ends.clear();
     for (const TextRun& r : runs_) ends.push_back(r.end);
     splitAt(begin);
     splitAt(end);
     for (TextRun& r : runs_) {
         if (r.begin < begin || r.end > end || r.begin >= r.end) continue;
-        TextStyle before = r.style;
-        r.style.apply(*format);
-        before.color = r.style.color;
-        colourAlone = colourAlone && before == r.style;
+        if (r.style.apply(*format)) colourAlone = false;
     }
     mergeRuns();
     colourAlone = colourAlone && std::equal(ends.begin(), ends.end(), runs_.begin(), runs_.end(),

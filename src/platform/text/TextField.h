@@ -147,6 +147,9 @@ private:
 
     std::u16string text_;
     std::vector<TextRun> runs_;  // cover the text without gaps; one empty run for empty text
+    // Where the runs ended before setTextFormat changed them; kept, so that restyling a text
+    // (every time its picture is redrawn) takes no memory.
+    std::vector<int32_t> runEndsBefore_;
     TextStyle default_;
     double width_ = 100, height_ = 100;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::NONE;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/display/BoundsAccumulator.h"
 #include "platform/display/PremultipliedPixel.h"
@@ -87,11 +88,16 @@ TextPainter::TextPainter(BitmapData& target, const Matrix& matrix, const Rectang
     target_.lock();
 }
 
+TextPainter::Room& TextPainter::spareRoom() {
+    static thread_local Room spare;
+    return spare;
+}
+
 template <class At>
-std::vector<TextPainter::Span> TextPainter::spansOf(int size, double from, double to, At&& at) {
+void TextPainter::spansOf(std::vector<Span>& spans, int size, double from, double to, At&& at) {
     // Where the centres' field pixel stops lying the same number of places back (rounding far
     // from the origin), a new span starts.
-    std::vector<Span> spans;
+    spans.clear();
     for (int p = 0; p < size; ++p) {
         const double v = at(p);
         if (!(v >= from && v < to)) continue;
@@ -99,7 +105,6 @@ std::vector<TextPainter::Span> TextPainter::spansOf(int size, double from, doubl
         if (spans.empty() || spans.back().last != p || spans.back().shift != shift) spans.push_back({p, p, shift});
         ++spans.back().last;
     }
-    return spans;
 }
 
 TextPainter::TextPainter(BitmapData& target, std::span<const Matrix> copies, const Rectangle& clip)
@@ -111,6 +116,9 @@ TextPainter::TextPainter(BitmapData& target, std::span<const Matrix> copies, con
     const double far = double(INT_MAX / 4);
     const Rectangle field = clip.intersection(Rectangle{-far, -far, 2 * far, 2 * far});
     if (copies.size() < 2 || !moves) return;
+    room_ = std::exchange(spareRoom(), Room{});
+    tookRoom_ = true;
+    room_.colours.clear();
     int64_t left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     const auto reach = [](const std::vector<Span>& spans, int64_t& low, int64_t& high) {
         for (const Span& s : spans)
@@ -121,20 +129,22 @@ TextPainter::TextPainter(BitmapData& target, std::span<const Matrix> copies, con
         inverse.invert();
         const auto fieldX = [&](int p) { return inverse.transformX(p + 0.5, 0.5); };
         const auto fieldY = [&](int p) { return inverse.transformY(0.5, p + 0.5); };
-        Copy c{spansOf(target.width(), field.x, field.right(), fieldX),
-               spansOf(target.height(), field.y, field.bottom(), fieldY)};
+        if (copyCount_ == room_.copies.size()) room_.copies.emplace_back();
+        Copy& c = room_.copies[copyCount_];
+        spansOf(c.columns, target.width(), field.x, field.right(), fieldX);
+        spansOf(c.rows, target.height(), field.y, field.bottom(), fieldY);
         if (c.columns.empty() || c.rows.empty()) continue;
         reach(c.columns, left, right);
         reach(c.rows, top, bottom);
-        copies_.push_back(std::move(c));
+        ++copyCount_;
     }
     sheet_ = true;
-    if (copies_.empty()) return;
+    if (copyCount_ == 0) return;
     // Copies far apart would make a sheet mostly of the space between them: they are painted
     // one by one.
     const int64_t area = (right - left) * (bottom - top);
     if (area > 2 * int64_t(target.width()) * target.height() + (1 << 20)) {
-        copies_.clear();
+        copyCount_ = 0;
         sheet_ = false;
         return;
     }
@@ -143,10 +153,13 @@ TextPainter::TextPainter(BitmapData& target, std::span<const Matrix> copies, con
     matrix_ = Matrix{1, 0, 0, 1, -double(left), -double(top)};
     inverse_ = Matrix{1, 0, 0, 1, double(left), double(top)};
     clip_ = Rectangle{double(left), double(top), double(canvasWidth_), double(canvasHeight_)};
-    coverage_.assign(size_t(area), 0);
+    room_.coverage.assign(size_t(area), 0);
 }
 
-TextPainter::~TextPainter() { target_.unlock(); }
+TextPainter::~TextPainter() {
+    target_.unlock();
+    if (tookRoom_) spareRoom() = std::move(room_);
+}
 
 template <class Visit>
 void TextPainter::cover(const Rectangle& rect, Visit&& visit) {
@@ -196,24 +209,26 @@ void TextPainter::lay(int x, int y, uint32_t rgb, uint32_t alpha) {
     if (alpha == 0) return;
     if (!laid_) colour_ = rgb, laid_ = true;
     const size_t i = size_t(y) * canvasWidth_ + x;
-    uint8_t& coverage = coverage_[i];
+    uint8_t& coverage = room_.coverage[i];
     if (coverage == 0) {
         coverage = uint8_t(alpha);
         setColour(i, rgb);
         return;
     }
     // Pieces overlapping within one copy: their mix stands for them.
-    const uint32_t mix = over(uint32_t(coverage) << 24 | (colours_.empty() ? colour_ : colours_[i]), rgb, alpha);
+    const std::vector<uint32_t>& colours = room_.colours;
+    const uint32_t mix = over(uint32_t(coverage) << 24 | (colours.empty() ? colour_ : colours[i]), rgb, alpha);
     coverage = uint8_t(mix >> 24);
     setColour(i, mix & 0xFFFFFF);
 }
 
 void TextPainter::setColour(size_t texel, uint32_t rgb) {
-    if (colours_.empty()) {
+    std::vector<uint32_t>& colours = room_.colours;
+    if (colours.empty()) {
         if (rgb == colour_) return;
-        colours_.assign(coverage_.size(), colour_);
+        colours.assign(room_.coverage.size(), colour_);
     }
-    colours_[texel] = rgb;
+    colours[texel] = rgb;
 }
 
 const TextPainter::Span* TextPainter::spanHolding(const std::vector<Span>& spans, int p) {
@@ -235,26 +250,31 @@ void TextPainter::finish() {
     // coverage, as the copies blended one by one would leave it; any other covered pixel is
     // blended copy by copy.
     const int width = target_.width();
-    std::vector<uint16_t> alpha(static_cast<size_t>(width)), met(static_cast<size_t>(width));
-    const bool oneColour = colours_.empty(), kept = oneColour && keptByBitmaps(colour_);
+    std::vector<uint16_t>& alpha = room_.alpha;
+    std::vector<uint16_t>& met = room_.met;
+    alpha.resize(static_cast<size_t>(width));
+    met.resize(static_cast<size_t>(width));
+    const std::vector<uint8_t>& coverage = room_.coverage;
+    const std::vector<uint32_t>& colours = room_.colours;
+    const bool oneColour = colours.empty(), kept = oneColour && keptByBitmaps(colour_);
     rt::ScriptWork work;
     for (int y = 0; y < target_.height(); ++y) {
         // Only the columns the copies cover on the row are worked on: most of a large picture is
         // left as it is, unread.
         int left = width, right = 0;
-        for (const Copy& c : copies_)
+        for (const Copy& c : copies())
             if (spanHolding(c.rows, y))
                 for (const Span& s : c.columns) left = std::min(left, s.first), right = std::max(right, s.last);
         if (left >= right) continue;
         work.step(size_t(right - left));
         std::fill(alpha.begin() + left, alpha.begin() + right, 0);
         std::fill(met.begin() + left, met.begin() + right, 0);
-        for (const Copy& c : copies_) {
+        for (const Copy& c : copies()) {
             const Span* row = spanHolding(c.rows, y);
             if (!row) continue;
             const size_t line = size_t(y - row->shift - sheetTop_) * canvasWidth_;
             for (const Span& s : c.columns)
-                coverRow(coverage_.data() + line + (s.first - s.shift - sheetLeft_), alpha.data() + s.first,
+                coverRow(coverage.data() + line + (s.first - s.shift - sheetLeft_), alpha.data() + s.first,
                          met.data() + s.first, s.last - s.first);
         }
         for (int x = left; x < right; ++x) {
@@ -263,10 +283,10 @@ void TextPainter::finish() {
                 target_.setPixel32(x, y, uint32_t(alpha[x]) << 24 | colour_);
                 continue;
             }
-            for (const Copy& c : copies_) {
+            for (const Copy& c : copies()) {
                 const long texel = texelOf(c, x, y);
                 if (texel < 0) continue;
-                blend(x, y, oneColour ? colour_ : colours_[size_t(texel)], coverage_[size_t(texel)]);
+                blend(x, y, oneColour ? colour_ : colours[size_t(texel)], coverage[size_t(texel)]);
             }
         }
     }

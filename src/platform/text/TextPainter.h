@@ -52,9 +52,21 @@ private:
     struct Copy {
         std::vector<Span> columns, rows;
     };
-    // The pixels of [0, size) whose centres lie at `from` <= at(pixel) < `to` in the field.
+    // What a painter of copies works in. Each thread keeps one between paints, which the painter
+    // takes and gives back: a text redrawn every so often (a clock) takes no memory once the
+    // room has grown to it.
+    struct Room {
+        std::vector<Copy> copies;  // the first `copyCount_` in use, the rest kept for their room
+        std::vector<uint8_t> coverage;
+        std::vector<uint32_t> colours;
+        std::vector<uint16_t> alpha, met;  // finish()'s rows
+    };
+    static Room& spareRoom();
+    std::span<const Copy> copies() const { return {room_.copies.data(), copyCount_}; }
+    // Fills `spans` with the pixels of [0, size) whose centres lie at `from` <= at(pixel) < `to`
+    // in the field.
     template <class At>
-    static std::vector<Span> spansOf(int size, double from, double to, At&& at);
+    static void spansOf(std::vector<Span>& spans, int size, double from, double to, At&& at);
 
     // Visits the pixels of the canvas (the target, or the sheet) over `rect`, with the field
     // position of each pixel's centre.
@@ -77,13 +89,13 @@ private:
     int canvasWidth_, canvasHeight_;
 
     // A painter of copies: the sheet covers field pixels [sheetLeft_, +canvasWidth_) ×
-    // [sheetTop_, +canvasHeight_), with each pixel's coverage and straight colour, `colour_` for
-    // all while `colours_` is empty.
+    // [sheetTop_, +canvasHeight_), with each pixel's coverage and straight colour in the room,
+    // `colour_` for all while its colours are empty.
     bool sheet_ = false;
-    std::vector<Copy> copies_;
+    bool tookRoom_ = false;
+    Room room_;
+    size_t copyCount_ = 0;
     int sheetLeft_ = 0, sheetTop_ = 0;
-    std::vector<uint8_t> coverage_;
-    std::vector<uint32_t> colours_;
     uint32_t colour_ = 0;
     bool laid_ = false;
 };

@@ -4,21 +4,28 @@
 
 namespace platform {
 
-void TextStyle::apply(const TextFormat& f) {
-    if (f.font) font = *f.font;
-    if (f.size) size = *f.size;
+bool TextStyle::apply(const TextFormat& f) {
+    bool changed = false;
+    const auto take = [&changed](auto& field, const auto& given) {
+        if (!given || field == *given) return;
+        field = *given;
+        changed = true;
+    };
+    take(font, f.font);
+    take(size, f.size);
     if (f.color) color = *f.color & 0xFFFFFF;
-    if (f.bold) bold = *f.bold;
-    if (f.italic) italic = *f.italic;
-    if (f.underline) underline = *f.underline;
-    if (f.url) url = *f.url;
-    if (f.target) target = *f.target;
-    if (f.align) align = *f.align;
-    if (f.leftMargin) leftMargin = *f.leftMargin;
-    if (f.rightMargin) rightMargin = *f.rightMargin;
-    if (f.indent) indent = *f.indent;
-    if (f.leading) leading = *f.leading;
-    if (f.letterSpacing) letterSpacing = *f.letterSpacing;
+    take(bold, f.bold);
+    take(italic, f.italic);
+    take(underline, f.underline);
+    take(url, f.url);
+    take(target, f.target);
+    take(align, f.align);
+    take(leftMargin, f.leftMargin);
+    take(rightMargin, f.rightMargin);
+    take(indent, f.indent);
+    take(leading, f.leading);
+    take(letterSpacing, f.letterSpacing);
+    return changed;
 }
 
 }  // namespace platform

@@ -20,8 +20,8 @@ struct TextStyle {
     TextFormatAlign align = TextFormatAlign::LEFT;
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0, letterSpacing = 0;
 
-    // Takes the fields that `format` sets.
-    void apply(const TextFormat& format);
+    // Takes the fields that `format` sets; whether any but the colour changed.
+    bool apply(const TextFormat& format);
     bool operator==(const TextStyle&) const = default;
 };
 

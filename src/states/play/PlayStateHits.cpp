@@ -52,7 +52,11 @@ void PlayState::singNote(Character* character, Note* note) {
         const std::string hold = anim + "-hold";
         if (character->hasAnimation(hold)) anim = hold;
         const std::optional<std::string>& current = character->getAnimationName();
-        if (current && (*current == hold || *current == hold + "-loop")) play = false;
+        // Already held, or in the hold's loop: compared in place, without making the loop's name.
+        if (current && current->starts_with(hold)) {
+            const std::string_view after = std::string_view(*current).substr(hold.size());
+            if (after.empty() || after == "-loop") play = false;
+        }
     }
     if (play) character->playAnim(anim, true);
     character->holdTimer = 0;
