@@ -17,7 +17,6 @@ void OrbBasePreloader::onInit() {
     DefaultPreloader::onInit();
     rt::deref(stage()).scaleMode = platform::StageScaleMode::NO_SCALE;
     stage()->align = platform::StageAlign::TOP_LEFT;
-    create();
     addEventListener(platform::Event::ENTER_FRAME, enterFrame_);
 }
 
@@ -35,8 +34,15 @@ void OrbBasePreloader::onEnterFrame(platform::Event*) {
     const double min = minDisplayTime * 1000;
     double percent = _percent;
     if (min > 0 && _percent > time / min) percent = time / min;
-    if (!_destroyed) update(percent);
-    if (_loaded && (min <= 0 || time / min >= 1)) {
+    const bool done = _loaded && (min <= 0 || time / min >= 1);
+    // The screen is made for the first frame that shows it: a preloader done by its first frame
+    // (loaded, with no minimum time left) makes none, and the program's first frame is its own.
+    if (!done && !screenMade_ && !_destroyed) {
+        screenMade_ = true;
+        create();
+    }
+    if (!_destroyed && screenMade_) update(percent);
+    if (done) {
         removeEventListener(platform::Event::ENTER_FRAME, enterFrame_);
         DefaultPreloader::onLoaded();
         destroy();

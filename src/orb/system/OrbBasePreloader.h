@@ -6,9 +6,10 @@
 #include "platform/display/Bitmap.h"
 
 // The engine's display preloader: a minimum display time, the progress shown, and a per-frame
-// `update` for the screen that a subclass draws in `create`. It counts as loaded from its
-// construction on; once loaded and shown for `minDisplayTime` seconds it lets the program go on
-// and destroys its screen. Time is read from the application's clock (Lib::getTimer).
+// `update` for the screen that a subclass draws in `create`, made at the first frame that shows
+// it. It counts as loaded from its construction on; once loaded and shown for `minDisplayTime`
+// seconds it lets the program go on and destroys its screen (without a minimum time, at its
+// first frame, having made none). Time is read from the application's clock (Lib::getTimer).
 class OrbBasePreloader : public DefaultPreloader {
     RT_CLASS(OrbBasePreloader);
 
@@ -26,13 +27,14 @@ public:
     // Milliseconds on the application's clock at construction.
     double _startTime;
 
-    // Sets up the stage (no scaling, top left), builds the screen and starts the frames.
+    // Sets up the stage (no scaling, top left) and starts the frames.
     void onInit() override;
     // The byte counts are not used.
     void onUpdate(int32_t bytesLoaded, int32_t bytesTotal) override;
     // Marks loading as ended (progress 1); the "unload" waits for the minimum time.
     void onLoaded() override;
-    // One frame: the shown progress, then completion once loaded and the minimum time has run.
+    // One frame: the screen made when it is first to be shown, the shown progress, then
+    // completion once loaded and the minimum time has run.
     void onEnterFrame(platform::Event* event = nullptr);
 
     virtual void create() {}
@@ -48,4 +50,5 @@ public:
 
 private:
     rt::Ref<platform::EventListener> enterFrame_;
+    bool screenMade_ = false;
 };

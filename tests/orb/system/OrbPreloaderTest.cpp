@@ -33,11 +33,13 @@ protected:
     void TearDown() override { platform::Assets::unloadLibrary("default"); }
 
     // Starts loading with the preloader on the stage; `goneOn` counts the program's go-ahead.
-    std::unique_ptr<platform::Preloader> load(const rt::Ref<WatchedPreloader>& display) {
+    // With `shown`, a first frame shows the screen.
+    std::unique_ptr<platform::Preloader> load(const rt::Ref<WatchedPreloader>& display, bool shown = false) {
         auto preloader = std::make_unique<platform::Preloader>(display);
         preloader->addLibraryName("default", std::string(BUILD_OUTPUT_DIR) + "/manifest/default.json");
         preloader->onComplete = [this] { ++goneOn; };
         preloader->load();
+        if (shown) frame(0);
         return preloader;
     }
     void frame(double ms) {
@@ -52,14 +54,15 @@ protected:
 
 }  // namespace
 
-// Loaded from its construction on: without a minimum time the first frame shows 100 % once and
-// lets the program go on; with one, the shown progress follows the elapsed share of that time.
+// Loaded from its construction on: without a minimum time the first frame lets the program go
+// on, the screen never made nor shown; with one, the screen is made at the first frame and the
+// shown progress follows the elapsed share of that time.
 TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
     struct Case {
         double minDisplayTime;
         std::vector<double> shown;
     };
-    const Case cases[] = {{0, {1}}, {1, {0.25, 0.5, 0.75, 1}}};
+    const Case cases[] = {{0, {}}, {1, {0.25, 0.5, 0.75, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minDisplayTime);
         goneOn = 0;
@@ -70,12 +73,14 @@ TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
         // The platform's "complete" is cancelled: the program waits for the frames.
         EXPECT_FALSE(preloader->complete());
         EXPECT_TRUE(platform::Assets::getLibrary("default"));
-        const rt::Ref<platform::Sprite> buffer = display->_buffer;
-        ASSERT_TRUE(buffer);
+        EXPECT_FALSE(display->_buffer) << "made for the first frame that shows it";
         // A progress report changes nothing shown.
         display->dispatchEvent(rt::make<platform::ProgressEvent>(platform::ProgressEvent::PROGRESS, false, false, 1, 4));
         EXPECT_EQ(display->_percent, 1);
-        for (int i = 0; i < 6; ++i) frame(250);
+        frame(250);
+        const rt::Ref<platform::Sprite> buffer = display->_buffer;
+        EXPECT_EQ(!buffer, c.shown.empty());
+        for (int i = 0; i < 5; ++i) frame(250);
         EXPECT_EQ(display->shown, c.shown);
         EXPECT_TRUE(preloader->complete());
         EXPECT_EQ(goneOn, 1);
@@ -84,8 +89,10 @@ TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
         EXPECT_EQ(display->parent(), nullptr);
         // What else still holds the buffer (the stage, as what the pointer was last over) holds
         // none of its pictures.
-        EXPECT_EQ(buffer->numChildren(), 0);
-        EXPECT_EQ(buffer->parent(), nullptr);
+        if (buffer) {
+            EXPECT_EQ(buffer->numChildren(), 0);
+            EXPECT_EQ(buffer->parent(), nullptr);
+        }
         platform::Assets::unloadLibrary("default");
     }
 }
@@ -93,7 +100,7 @@ TEST_F(OrbPreloaderTest, MinimumDisplayTimeAndCompletion) {
 // The screen at the program's 1280 × 720: a 640 × 360 buffer drawn at scale 2.
 TEST_F(OrbPreloaderTest, ScreenLayout) {
     auto display = rt::make<WatchedPreloader>(5);
-    auto preloader = load(display);
+    auto preloader = load(display, true);
     EXPECT_EQ(display->_width, 640);
     EXPECT_EQ(display->_height, 360);
     EXPECT_EQ(display->_buffer->scaleX, 2);
@@ -124,7 +131,7 @@ TEST_F(OrbPreloaderTest, ScreenLayout) {
 // other values stay as they were (0.5 before every row).
 TEST_F(OrbPreloaderTest, ProgressBands) {
     auto display = rt::make<WatchedPreloader>(5);
-    auto preloader = load(display);
+    auto preloader = load(display, true);
     constexpr double kSame = 0.5;
     struct Case {
         double percent, glow, logo, buffer;
