@@ -396,6 +396,12 @@ public:
     // that a call from outside was made by (a script's native call calling a script function back)
     // may. A function's frame then gives its caller's locals back as the failure leaves it.
     bool failureMayBeCaught() const noexcept { return inTry || entries_ > 1; }
+    // A call of a script function that the runtime makes of a value inside a call from outside (a
+    // loop's call of an iterator's functions), run without a call from outside of its own: counted
+    // as one while it runs, so that what a failure in it leaves is what such a call leaves. False,
+    // counting nothing, outside any call from outside.
+    [[nodiscard]] bool beginNestedEntry() noexcept { return entries_ > 0 && ++entries_; }
+    void endNestedEntry() noexcept { --entries_; }
     void setDeclared(std::vector<Declared> d) {
         syncDeclarations();
         declared = std::move(d);

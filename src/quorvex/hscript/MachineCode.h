@@ -65,7 +65,7 @@ enum class MachineOp : uint8_t {
                    // (with kScopeLeft, a jump)
     VarPush,       // the log entry of declaring name (see kVarMark)
     VarSet,        // name <- a new record holding a (see kVar*)
-    ForPrep,       // the iteration state in r[dst..dst+2] over a; jump to the ForNext
+    ForPrep,       // the iteration state in r[dst..dst+3] over a; jump to the ForNext
     ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
     Call,          // r[dst] <- a(r[args..args+count])
     CallOperands,  // r[dst] <- a(b, c), the first `count` of them (names or constants)

@@ -1085,6 +1085,7 @@ private:
         const uint32_t state = temp();
         temp();
         temp();
+        temp();
         const uint32_t top = top_;
         // (The iterable is made where the loop keeps its state, so that a range finds the last one
         // of the loop there.)

@@ -749,6 +749,7 @@ struct CallFrame {
         savedDepth = in.depth++;
         markBytes = logBytes(in);
         bound = false;
+        entry = false;
         this->caller = &caller;
         this->returnPc = returnPc;
         this->result = result;
@@ -799,6 +800,7 @@ struct CallFrame {
     bool installed() const noexcept { return saved.has_value(); }
 
     bool bound;                   // the parameters have their records
+    bool entry;                   // counted as a call from outside while it runs (Interp::beginNestedEntry)
     size_t base;                  // the first of the records in Interp::frameVars, set as they are bound
     int32_t savedDepth;
     // The declaration log as the body began, in bytes, past the entries the callers held then
@@ -1473,6 +1475,14 @@ private:
         // (maxDepth is never negative, so this also keeps the call itself below the limit.)
         return level > q->frameDepthLimit ? nullptr : q;
     }
+    // The function of this script that `f` is, when it can run on a frame called with no
+    // arguments at `level`, and its program; else null.
+    [[gnu::always_inline]] const MachineProgram* frameProgramOf(const Value& f, int level, InterpFunction*& fn) const {
+        rt::Object* const object = f.rawObject();
+        if (f.kind() != rt::ValueKind::Function || typeid(*object) != typeid(InterpFunction)) return nullptr;
+        fn = static_cast<InterpFunction*>(object);
+        return fn->madeBy(in_) ? directProgram(*fn, 0, level) : nullptr;
+    }
     // The program of `body` as it is now, made again when its tree changed, its steps given their
     // code. (A call runs a program found otherwise only once this frame or an earlier call ran it.)
     [[gnu::noinline]] static const MachineProgram* currentProgram(const Expr* body) {
@@ -2103,8 +2113,18 @@ private:
     // and `next`; false, having done nothing, for any other member.
     [[gnu::noinline]] bool incrementMember(const MachineInstr& ins, const Value& o, Value& old, Value& next);
     void forPrep(const MachineInstr& ins);
-    // ForNext's pass over an array or an iterator (a range's is made in the run loop).
+    // ForNext's pass over an array or an iterator (a range's is made in the run loop, and so is
+    // a call of an iterator's function on a frame).
     bool forNext(const MachineInstr& ins);
+    // An iterator's function `f` called by the ForNext `ins` as any value is.
+    Value callOut(const Value& f, const MachineInstr& ins) {
+        const Interp::Changes seen = callOutKeeping();
+        in_.setEvalDepth(depthBase_ + ins.depth);
+        Value result = rt::callValue(f);
+        calledOut(seen);
+        return result;
+    }
+    static bool iteratorHasMore(const Value& more) { return !more.isNull() && v::toInt(more) != 0; }
     // The CallMethod step but for a static on numbers: what its site found last called as found
     // when it still can be, else the general call. (Out of the run loop, whose code around the
     // calls on numbers stays as short.)
@@ -2593,8 +2613,11 @@ void Machine::leaveOnFailure() {
     CallFrame& f = *frame_;
     if (in_.failureMayBeCaught()) {
         // The frame's declarations end with it, as at a return: their entries name the body's
-        // locals, which a catch below would otherwise take back among its own.
+        // locals, which a catch below would otherwise take back among its own. (A log the body
+        // took back past where it began is given that length again, empty entries, as
+        // InterpFunction::run gives it.)
         endDeclarations();
+        if (CallFrame::logBytes(in_) < f.markBytes) in_.declared.resize(f.markBytes / sizeof(Declared));
         if (f.installed()) uninstall();
         in_.depth = f.savedDepth;
         in_.localsHolder = heldBefore_;
@@ -2644,6 +2667,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
 inline size_t Machine::endCall(Machine*& m) {
     m->leave();
     CallFrame& f = *m->frame_;
+    if (f.entry) [[unlikely]] m->in_.endNestedEntry();
     Machine& caller = *f.caller;
     // A body that ran only machine steps changed neither the operator table nor any tree.
     if (m->quiet_) {
@@ -2678,6 +2702,7 @@ inline size_t Machine::endCall(Machine*& m) {
 
 void Machine::dropCall(Machine*& m) {
     Machine& caller = *m->frame_->caller;
+    if (m->frame_->entry) in_.endNestedEntry();
     CallRunPlace* const place = placeOf(m->frame_);
     in_.machineFrameNext = place;
     in_.setEvalDepth(m->depthBase_ - 1);
@@ -2746,13 +2771,16 @@ bool Machine::caughtInRun() noexcept {
     }
 }
 
-// How a for loop's state (r[dst..dst+2] of its ForPrep and ForNext) walks what it iterates, in
+// How a for loop's state (r[dst..dst+3] of its ForPrep and ForNext) walks what it iterates, in
 // r[dst + 2]: an array (r[dst], the next index in r[dst + 1]), the runtime's iterator over an
 // array's items (its hasNext and next, whose array and position the pass reads itself), the
-// runtime's iterator of keys and values (r[dst]), another iterator (its hasNext and next, called),
-// a range (r[dst]), or a range's bounds without the range (the next Int in r[dst], the end in
-// r[dst + 1]; see kRangeLoop). (The two of ranges last, so that one comparison finds them.)
-enum : int32_t { kArrayPass, kItemsPass, kKeyValuePass, kIteratorPass, kRangePass, kBoundsPass };
+// runtime's iterator of keys and values (r[dst]), another iterator (its hasNext and next in r[dst]
+// and r[dst + 1]), a range (r[dst]), or a range's bounds without the range (the next Int in r[dst],
+// the end in r[dst + 1]; see kRangeLoop). A pass over another iterator whose function runs on a
+// frame of the run loop is taken up again by the ForNext as the call returns its value into
+// r[dst + 3]: that of hasNext (kAskedPass) or of next (kFetchedPass). (The two of ranges last, so
+// that one comparison finds them; the iterator's three after it, so that another finds those.)
+enum : int32_t { kArrayPass, kItemsPass, kKeyValuePass, kIteratorPass, kAskedPass, kFetchedPass, kRangePass, kBoundsPass };
 
 void Machine::forPrep(const MachineInstr& ins) {
     Value it = copy(ins.a);
@@ -2817,14 +2845,8 @@ bool Machine::forNext(const MachineInstr& ins) {
         }
         default: break;
     }
-    const Interp::Changes seen = callOutKeeping();
-    in_.setEvalDepth(depthBase_ + ins.depth);
-    const Value more = rt::callValue(state[0]);
-    const bool ended = more.isNull() || v::toInt(more) == 0;
-    Value next = ended ? Value() : rt::callValue(state[1]);
-    calledOut(seen);
-    if (ended) return false;
-    bindLoopName(s, std::move(next));
+    if (!iteratorHasMore(callOut(state[0], ins))) return false;
+    bindLoopName(s, callOut(state[1], ins));
     return true;
 }
 
@@ -3843,6 +3865,8 @@ inline Value Machine::run() {
                     m->bindLoopName(m->p_.names[loop.name], at);
                     pc = m->reopenUnlogged<false>(ins, code, loop.target);
                 }
+            } else if (pass >= kIteratorPass) {
+                goto onIteratorPass;
             } else if (m->forNext(loop)) {
                 pc = m->reopenUnlogged<true>(ins, code, loop.target);
             }
@@ -3896,9 +3920,57 @@ inline Value Machine::run() {
                 m->bindLoopName(m->p_.names[ins.name], at);
                 pc = ins.target;
             }
+        } else if (pass >= kIteratorPass) {
+            goto onIteratorPass;
         } else if (m->forNext(ins)) {
             pc = ins.target;
         }
+        NEXT_STEP;
+    }
+    onIteratorPass: {
+        // A pass over an iterator: hasNext, then next, each of them a function of this script run
+        // on a frame of its own in this loop (as Call runs one) that returns into r[dst + 3] and
+        // goes on at this ForNext again, which takes up the pass where it was left; any other
+        // function is called where it is.
+        const MachineInstr& ins = *next;
+        Value* state = &m->regs_[ins.dst];
+        int32_t calling = kAskedPass;
+        if (const int32_t pass = state[2].rawInt(); pass == kFetchedPass) {
+            state[2] = Value(int32_t{kIteratorPass});
+            m->bindLoopName(m->p_.names[ins.name], std::move(state[3]));
+            pc = ins.target;
+            NEXT_STEP;
+        } else if (pass == kAskedPass) {
+            state[2] = Value(int32_t{kIteratorPass});
+            if (!iteratorHasMore(state[3])) {
+                state[3] = Value();
+                NEXT_STEP;
+            }
+            calling = kFetchedPass;
+        }
+        const Value& callee = state[calling == kAskedPass ? 0 : 1];
+        const int level = m->depthBase_ + ins.depth;
+        InterpFunction* fn = nullptr;
+        const MachineProgram* const q = m->frameProgramOf(callee, level, fn);
+        if (!q || !m->in_.beginNestedEntry()) {
+            state[3] = m->callOut(callee, ins);
+            state[2] = Value(calling);
+            pc = ins.place;
+            NEXT_STEP;
+        }
+        state[2] = Value(calling);
+        m->resumeCode_ = code;
+        m->at_ = ins.place;
+        next = nullptr;  // (the step is placed: the catch need not keep it)
+        try {
+            m = &m->pushCall(*fn, *q, std::span<const Value>(), ins.place, ins.dst + 3, level);
+        } catch (...) {
+            m->in_.endNestedEntry();
+            throw;
+        }
+        m->frame_->entry = true;
+        code = m->recheck();
+        pc = 0;
         NEXT_STEP;
     }
     onForNextChecked: {
