@@ -1,5 +1,6 @@
 #include "runtime/Function.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "runtime/Array.h"
@@ -36,10 +37,16 @@ std::pair<Ref<Function>, Ref<Function>> makeItemsWalk(Value array) {
 }
 
 bool isItemsWalk(const Value& hasNext, const Value& next) noexcept {
-    if (hasNext.kind() != ValueKind::Function || next.kind() != ValueKind::Function) return false;
-    const auto* h = dynamic_cast<const NativeFunction*>(hasNext.rawObject());
-    const auto* n = dynamic_cast<const NativeFunction*>(next.rawObject());
-    return h && n && h->walk_ && h->walk_ == n->walk_ && !h->walkNext_ && n->walkNext_;
+    // (The class is final, so its type alone says whether a function is one, without the search
+    // of a cast, which a loop over a script's own iterator would pay as it begins.)
+    const auto native = [](const Value& f) -> const NativeFunction* {
+        const Object* o = f.rawObject();
+        return f.kind() == ValueKind::Function && typeid(*o) == typeid(NativeFunction) ? static_cast<const NativeFunction*>(o)
+                                                                                       : nullptr;
+    };
+    const NativeFunction* h = native(hasNext);
+    const NativeFunction* n = h ? native(next) : nullptr;
+    return n && h->walk_ && h->walk_ == n->walk_ && !h->walkNext_ && n->walkNext_;
 }
 
 Ref<Function> makeFunction(std::string name, int32_t arity, NativeFn fn) {

@@ -5,6 +5,10 @@
 namespace rt {
 
 Record::Record(Fields fields) {
+    // The room their sets one by one would end with, made at once.
+    size_t room = 1;
+    while (room < fields.size()) room *= 2;
+    if (fields.size()) makeRoom(room);
     for (const auto& [name, value] : fields) set(name, value);
 }
 
@@ -31,16 +35,15 @@ void Record::set(Name name, Value v) {
         fields_[static_cast<size_t>(i)].second = std::move(v);
         return;
     }
-    if (fields_.size() == fields_.capacity()) makeRoom();
+    if (fields_.size() == fields_.capacity()) makeRoom(std::max<size_t>(1, 2 * fields_.capacity()));
     fields_.emplace_back(name, std::move(v));
     if (index_) index_->emplace(name, static_cast<int>(fields_.size() - 1));
     else if (fields_.size() >= kIndexedFrom) reindex();
 }
 
-void Record::makeRoom() {
+void Record::makeRoom(size_t room) {
     // A field with its share of the index: a node and a bucket.
     constexpr size_t kFieldBytes = sizeof(std::pair<Name, Value>) + sizeof(std::pair<Name, int>) + 3 * sizeof(void*);
-    const size_t room = std::max<size_t>(1, 2 * fields_.capacity());
     charge_.set(room * kFieldBytes);
     fields_.reserve(room);
 }

@@ -49,7 +49,8 @@ private:
     int find(Name name) const noexcept;
     Value* search(Name name, uint32_t& at) noexcept;
     void reindex();
-    void makeRoom();
+    // Room for `room` fields in all (more than there are), charged.
+    void makeRoom(size_t room);
     std::vector<std::pair<Name, Value>> fields_;
     std::unique_ptr<std::unordered_map<Name, int>> index_;
     ScriptMemory::Charge charge_;

@@ -220,6 +220,11 @@ public:
     void whileLoop(const Expr* econd, const Expr* e);
     void doWhileLoop(const Expr* econd, const Expr* e);
     rt::Value makeIterator(const rt::Value& v);
+    // The hasNext and next of the iterator makeIterator makes of `v`, read once.
+    struct IteratorFunctions {
+        rt::Value hasNext, next;
+    };
+    IteratorFunctions iteratorFunctions(const rt::Value& v);
 
     // --- imports and using
     rt::Value getOrImportClass(const std::string& name);

@@ -1084,10 +1084,7 @@ void forLoopOn(Interp& in, rt::Name name, const Code& iterable, const Code& body
             if ((p = pass()) != Pass::Next) break;
         }
     } else {
-        static const rt::Name hasNextName("hasNext"), nextName("next");
-        const Value iter = in.makeIterator(it);
-        const Value hasNext = rt::getField(iter, hasNextName);
-        const Value next = rt::getField(iter, nextName);
+        const auto [hasNext, next] = in.iteratorFunctions(it);
         for (;;) {
             const Value more = rt::callValue(hasNext);
             if (more.isNull() || v::toInt(more) == 0) break;

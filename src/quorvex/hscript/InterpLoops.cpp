@@ -36,11 +36,15 @@ Value hostIterator(const Value& v) {
                         [items] { return static_cast<int32_t>(items->size()); });
 }
 
-}  // namespace
-
-rt::Value Interp::makeIterator(const rt::Value& v) {
+// The iterator of `v` with its two functions, or an invalid-iterator error.
+struct MadeIterator {
+    Value it;
+    Interp::IteratorFunctions functions;
+};
+MadeIterator madeIterator(Interp& in, const Value& v) {
     static const rt::Name iteratorName("iterator"), hasNextName("hasNext"), nextName("next");
-    Value it = hostIterator(v);
+    MadeIterator made{hostIterator(v), {}};
+    Value& it = made.it;
     if (it.isNull()) {
         it = v;
         // A value without an iterator method is taken as the iterator itself (the call of its
@@ -51,10 +55,17 @@ rt::Value Interp::makeIterator(const rt::Value& v) {
         } catch (const rt::Error&) {
         }
     }
-    if (rt::getField(it, hasNextName).isNull() || rt::getField(it, nextName).isNull())
-        error(ErrorDef::make(ErrorDef::EInvalidIterator, Value(it.toString())));
-    return it;
+    made.functions.hasNext = rt::getField(it, hasNextName);
+    if (!made.functions.hasNext.isNull()) made.functions.next = rt::getField(it, nextName);
+    if (made.functions.next.isNull()) in.error(ErrorDef::make(ErrorDef::EInvalidIterator, Value(it.toString())));
+    return made;
 }
+
+}  // namespace
+
+rt::Value Interp::makeIterator(const rt::Value& v) { return madeIterator(*this, v).it; }
+
+Interp::IteratorFunctions Interp::iteratorFunctions(const rt::Value& v) { return madeIterator(*this, v).functions; }
 
 void Interp::forLoop(const std::string& n, const Expr* it, const Expr* e) {
     forLoopOn(*this, rt::Name(n), codeOf(it), codeOf(e));

@@ -2802,11 +2802,10 @@ void Machine::forPrep(const MachineInstr& ins) {
         state[1] = Value(0);
         state[2] = Value(int32_t{kArrayPass});
     } else {
-        static const rt::Name hasNextName("hasNext"), nextName("next");
         const Interp::Changes seen = callOutKeeping();
-        const Value iter = in_.makeIterator(it);
-        state[0] = rt::getField(iter, hasNextName);
-        state[1] = rt::getField(iter, nextName);
+        auto [hasNext, next] = in_.iteratorFunctions(it);
+        state[0] = std::move(hasNext);
+        state[1] = std::move(next);
         state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
         calledOut(seen);
     }
