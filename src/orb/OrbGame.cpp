@@ -161,6 +161,22 @@ void OrbGame::resetGame() {
     OrbG::signals->postGameReset->dispatch0();
 }
 
+namespace {
+
+// Says on the console what a mending or a give-back did.
+bool said(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        try {
+            rt::callValue(rt::Log::trace(), rt::Value(line), rt::Value());
+        } catch (...) {
+            // The console a script broke says nothing; the mending holds all the same.
+        }
+    }
+    return !lines.empty();
+}
+
+}  // namespace
+
 void OrbGame::onEnterFrame() {
     // A leave for a failure holds once a frame went by with a clean update and no failure.
     if (!failedThisFrame_ && steppedCleanly_) unproven_ = Leave::None;
@@ -171,7 +187,7 @@ void OrbGame::onEnterFrame() {
 void OrbGame::enterFrame() {
     rt::ScriptLoad::frameBegins(1000 / playersFramerate);
     // What scripts that ended since (one stopped, a sub-state's) changed of the globals.
-    if (!changes_.empty()) changes_.giveBack();
+    if (!changes_.empty()) said(changes_.giveBack());
     ticks = getTicks();
     _elapsedMS = rt::wrapSub(ticks, _total);
     _total = ticks;
@@ -275,22 +291,6 @@ bool OrbGame::recovered(const rt::Error& failure) {
     return true;
 }
 
-namespace {
-
-// Says on the console what a mending did.
-bool said(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        try {
-            rt::callValue(rt::Log::trace(), rt::Value(line), rt::Value());
-        } catch (...) {
-            // The console a script broke says nothing; the mending holds all the same.
-        }
-    }
-    return !lines.empty();
-}
-
-}  // namespace
-
 bool OrbGame::mendGlobals() {
     scriptCallsSeen_ = rt::ScriptBudget::callsBegun();
     return said(globals_.mend());
@@ -301,7 +301,7 @@ void OrbGame::putBackAsAtTheStart() {
     said(globals_.mendFromStart());
 }
 
-void OrbGame::giveBackScriptChanges() { changes_.giveBack(true); }
+void OrbGame::giveBackScriptChanges() { said(changes_.giveBack(GlobalChanges::Whose::All)); }
 
 void OrbGame::mendGlobalsAfterScripts() {
     if (rt::ScriptBudget::callsBegun() != scriptCallsSeen_) mendGlobals();
@@ -419,8 +419,8 @@ void OrbGame::switchState() {
     OrbG::signals->preStateSwitch->dispatch0();
     // Held: a script of the state may take it away from the game as it goes.
     if (const rt::Ref<OrbState> leaving = _state) leaving->destroy();
-    // The leaving state's scripts ended with it: what they changed of the globals is given back.
-    changes_.giveBack();
+    // The leaving state's scripts ended with it: what they changed is given back.
+    said(changes_.giveBack(GlobalChanges::Whose::Ended, GlobalChanges::Which::Everything));
     mendGlobalsAfterScripts();
     // Only a script pauses the loop, and paused frames run no script: the pause ends with the
     // state it was made in.

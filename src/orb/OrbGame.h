@@ -17,8 +17,9 @@
 // accumulator of real time, performs requested state switches and game resets at the start of a
 // step, updates inputs, plugins, the state and the cameras, and draws once per frame.
 //
-// What scripts changed of the engine's globals is given back once they end (GlobalChanges): as
-// the state whose scripts they were is left, or at the next frame for one stopped on its own.
+// What scripts changed is given back once they end (GlobalChanges): of the engine's globals at the
+// next frame for one stopped on its own, and as the state whose scripts they were is left; of
+// everything else at the switch after they ended.
 //
 // An error of any kind that ends a part of a frame (an update, a part of the draw, the frame's
 // other work, or, through the stage's uncaught errors, whatever the application runs before it)
@@ -107,8 +108,8 @@ public:
     // failed: the game's main menu showing the error, set by the game. None lets such a failure go
     // on to the crash handler.
     static std::function<NextState(const rt::Error& failure)>& refuge();
-    // Gives back what scripts changed of the globals, their scripts ended or not: the state they
-    // ran in asked to be left, and what they changed is done with.
+    // Gives back what scripts changed of the engine's globals, their scripts ended or not: the
+    // state they ran in asked to be left, and what they changed of those is done with.
     void giveBackScriptChanges();
 
     // Listeners of the display list's events (the event itself is not used).

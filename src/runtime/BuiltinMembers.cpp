@@ -184,12 +184,12 @@ const Table& arrayMethods() {
                       sortArray(a, x.value(0));
                       return Value();
                   },
-                  1}},
+                  1, false, nullptr, BuiltinMethod::Changes::Entries}},
         {"push", {[](const Value& a, Args x) {
                       arr(a).push(x.value(0));
                       return Value(arr(a).length());
                   },
-                  1, true}},
+                  1, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"pop", {[](const Value& a, Args) {
                      auto& items = arr(a).items;
                      if (items.empty()) return Value();
@@ -197,7 +197,7 @@ const Table& arrayMethods() {
                      items.pop_back();
                      return last;
                  },
-                 0, true}},
+                 0, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"shift", {[](const Value& a, Args) {
                        auto& items = arr(a).items;
                        if (items.empty()) return Value();
@@ -205,20 +205,20 @@ const Table& arrayMethods() {
                        items.erase(items.begin());
                        return first;
                    },
-                   0, true}},
+                   0, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"unshift", {[](const Value& a, Args x) {
                          arr(a).makeRoom(arr(a).items.size() + 1);
                          arr(a).items.insert(arr(a).items.begin(), x.value(0));
                          return Value();
                      },
-                     1, true}},
+                     1, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"insert", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
                         arr(a).makeRoom(items.size() + 1);
                         items.insert(items.begin() + fromEnd(x.integer(0), arr(a).length()), x.value(1));
                         return Value();
                     },
-                    2, true}},
+                    2, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"remove", {[](const Value& a, Args x) {
                         auto& items = arr(a).items;
                         const int32_t at = find(items, x.value(0), 0);
@@ -226,7 +226,7 @@ const Table& arrayMethods() {
                         return Value(at >= 0);
                     },
                     // What equals a plain argument is plain: removing it frees no object.
-                    1, true}},
+                    1, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"indexOf", {[](const Value& a, Args x) {
                          return Value(find(arr(a).items, x.value(0), fromEnd(x.integer(1), arr(a).length())));
                      },
@@ -286,12 +286,12 @@ const Table& arrayMethods() {
                         items.erase(items.begin() + start, items.begin() + start + count);
                         return makeArray(std::move(removed));
                     },
-                    2, true}},
+                    2, true, nullptr, BuiltinMethod::Changes::Entries}},
         {"reverse", {[](const Value& a, Args) {
                          std::reverse(arr(a).items.begin(), arr(a).items.end());
                          return Value();
                      },
-                     0, true}},
+                     0, true, nullptr, BuiltinMethod::Changes::Entries}},
     };
     return table;
 }
@@ -330,7 +330,7 @@ const Table& mapMethods() {
         {"set", {[](const Value& m, Args x) {
                      return withMap(m, x.value(0), [&x](auto& map, const auto& k) { return map.set(k, x.value(1)), Value(); });
                  },
-                 2}},
+                 2, false, nullptr, BuiltinMethod::Changes::Entry}},
         {"exists", {[](const Value& m, Args x) {
                         return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.exists(k)); });
                     },
@@ -338,8 +338,9 @@ const Table& mapMethods() {
         {"remove", {[](const Value& m, Args x) {
                         return withMap(m, x.value(0), [](auto& map, const auto& k) { return Value(map.remove(k)); });
                     },
-                    1}},
-        {"clear", {[](const Value& m, Args) { return withMapOf(m, [](auto& map) { return map.clear(), Value(); }); }, 0}},
+                    1, false, nullptr, BuiltinMethod::Changes::Entry}},
+        {"clear", {[](const Value& m, Args) { return withMapOf(m, [](auto& map) { return map.clear(), Value(); }); }, 0, false, nullptr,
+                   BuiltinMethod::Changes::Entries}},
         {"copy", {[](const Value& m, Args) {
                       return withMapOf(m, [](auto& map) {
                           auto copy = make<std::remove_reference_t<decltype(map)>>();
@@ -382,6 +383,21 @@ const Name& lengthName() {
 
 }  // namespace
 
+Value BuiltinMethod::call(const Value& self, std::span<const Value> args) const {
+    switch (changes) {
+        case Changes::Nothing: return fn(self, Args(args));
+        case Changes::Entry: {
+            const ScriptChanges::Change change(self.rawObject(), args.empty() ? Value() : args[0]);
+            return fn(self, Args(args));
+        }
+        case Changes::Entries: {
+            const ScriptChanges::Change change(self.rawObject(), nullptr);
+            return fn(self, Args(args));
+        }
+    }
+    return Value();
+}
+
 const BuiltinMethod* findBuiltinMethod(const Value& target, Name name) { return findMethod(target, name); }
 
 std::vector<Name> builtinMethodNames(const Value& target) {
@@ -398,11 +414,8 @@ Value builtinMember(const Value& target, Name name) {
     }
     const BuiltinMethod* b = findMethod(target, name);
     if (!b) return Value();
-    auto fn = b->fn;
-    auto method = makeFunction(name.str(), b->arity, target, [fn](const Value& self, std::span<const Value> args) {
-        const ScriptChanges::Change change(self.asArray(), nullptr);
-        return fn(self, Args(args));
-    });
+    auto method = makeFunction(name.str(), b->arity, target,
+                               [b](const Value& self, std::span<const Value> args) { return b->call(self, args); });
     // A container's, stored in the container or in a field of an object the container holds,
     // closes a cycle that may have no container in it the collector was given; a text holds nothing.
     if (CycleCollector* collector = CycleCollector::current(); collector && !target.isString())
@@ -417,8 +430,7 @@ bool hasBuiltinMember(const Value& target, Name name) {
 Value callBuiltin(const Value& target, Name name, std::span<const Value> args) {
     const BuiltinMethod* b = findMethod(target, name);
     if (!b) throwNullFunction();
-    const ScriptChanges::Change change(target.asArray(), nullptr);
-    return reached(b->fn(target, Args(args)));
+    return reached(b->call(target, args));
 }
 
 namespace {

@@ -23,12 +23,19 @@ class Args;
 // code and writes no map), on every receiver or on those `freeOn` accepts (a join of items whose
 // text forms run none).
 struct BuiltinMethod {
+    // What a call changes of its receiver: nothing, the entry at its first argument (a map's
+    // key), or any of its entries.
+    enum class Changes : uint8_t { Nothing, Entry, Entries };
+
     Value (*fn)(const Value& self, Args args);
     int32_t arity;
     bool scriptFree = false;
     bool (*freeOn)(const Value& self) = nullptr;
+    Changes changes = Changes::Nothing;
 
     bool scriptFreeOn(const Value& self) const { return scriptFree && (!freeOn || freeOn(self)); }
+    // The call on `self`, told as a change of what it changes of it (ScriptChanges).
+    Value call(const Value& self, std::span<const Value> args) const;
 };
 // The built-in method `name` of a text, an array or a map (not "length"), or null.
 const BuiltinMethod* findBuiltinMethod(const Value& target, Name name);

@@ -182,10 +182,10 @@ Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
 namespace {
 
 // A function read by name while a script runs is that script's (takenByRunningScript).
-Value read(const Member* m, Object* self, Access access) {
+Value read(const Member* m, Object* self, Access access, const ClassInfo* ofClass = nullptr) {
     if (!m) return Value();
     if (m->kind == Member::Kind::Method) {
-        auto method = make<BoundMethod>(Ref<Object>(self), m);
+        auto method = make<BoundMethod>(Ref<Object>(self), m, ofClass);
         // Written into a field of its receiver, it closes a cycle that no container is in.
         if (CycleCollector* collector = CycleCollector::current()) collector->startAlsoFromMade(method.get());
         return takenByRunningScript(Value(std::move(method)));
@@ -219,7 +219,7 @@ void write(const Member* m, Name name, Object* self, const Value& v, Access acce
 
 Value call(const Member* m, Object* self, std::span<const Value> args, Object* holder) {
     if (m && m->kind == Member::Kind::Method) {
-        const ScriptChanges::Change change(holder, nullptr, !self);
+        const ScriptChanges::Change change(m->scriptFree ? nullptr : holder, nullptr, !self);
         // A native method whose allocation failed (a size from a script's arguments, past what
         // memory holds) ends with the memory bound's error when a script's work runs; the game's
         // own calls see the failure as it is.
@@ -259,7 +259,7 @@ Value getMember(const Value& target, Name name, Access access) {
         case ValueKind::Null: throwNullReference();
         case ValueKind::Instance: return read(instanceMember(target, name), target.rawObject(), access);
         case ValueKind::Record: return reached(target.asRecord()->get(name));
-        case ValueKind::Class: return read(target.asClass()->findStatic(name), nullptr, access);
+        case ValueKind::Class: return read(target.asClass()->findStatic(name), nullptr, access, target.asClass());
         case ValueKind::Enum: return enumConstructor(*target.asEnum(), name);
         case ValueKind::String:
         case ValueKind::Array:
@@ -276,7 +276,12 @@ void setMember(const Value& target, Name name, const Value& v, Access access) {
         case ValueKind::Instance:
             write(instanceMember(target, name), name, target.rawObject(), v, access, target.rawObject());
             return;
-        case ValueKind::Record: target.asRecord()->set(name, v); return;
+        case ValueKind::Record: {
+            Record* record = target.asRecord();
+            const ScriptChanges::Change change(record, name);
+            record->set(name, v);
+            return;
+        }
         case ValueKind::Class: write(target.asClass()->findStatic(name), name, nullptr, v, access, target.asClass()); return;
         default: return;
     }

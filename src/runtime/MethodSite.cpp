@@ -30,12 +30,7 @@ SiteMethod methodAt(const Value& target, Name name, MemberSite& site) {
 }
 
 Value callMethodFound(const Value& target, std::span<const Value> args, const MemberSite& site) {
-    if (const BuiltinMethod* b = site.builtinKind == target.kind() ? site.builtin : nullptr) {
-        // A text's or a map's call changes no place a watcher hears of.
-        if (site.builtinKind != ValueKind::Array) return reached(b->fn(target, Args(args)));
-        const ScriptChanges::Change change(target.rawObject(), nullptr);
-        return reached(b->fn(target, Args(args)));
-    }
+    if (const BuiltinMethod* b = site.builtinKind == target.kind() ? site.builtin : nullptr) return reached(b->call(target, args));
     // A static's call is a change of its class's statics, an instance method's of the instance,
     // unless the method changes nothing a script can reach.
     const Member& m = *site.member;

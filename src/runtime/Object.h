@@ -86,6 +86,10 @@ public:
         ScriptMemory::count(chargedBytes());
     }
 
+    // Whether it was made during a script call or errand (its size is charged): the script's own,
+    // not the game's.
+    bool madeByScriptWork() const noexcept { return charge_ != 0; }
+
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}
 

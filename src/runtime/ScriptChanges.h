@@ -1,56 +1,65 @@
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "runtime/ClassesBuilt.h"
+#include "runtime/Name.h"
 #include "runtime/Object.h"
+#include "runtime/Value.h"
 
 namespace rt {
 
 struct Member;
 
-// What a script changes by name of what the game watches: a field it writes, a method it calls,
-// a list it changes through the list's own methods or at an index, while a call into a script
-// runs. The engine watches what holds its global state (the statics of every class, OrbG's parts
-// and their lists) so that what a song's scripts changed of it is given back when they end.
+// What a script changes of what it did not make, at the acts every script passes through: a
+// field or property it writes by name, a method it calls, an entry of a list, map or record it
+// sets or takes out, and what the game's own code a call runs changes through those same doors
+// (a write by name, a list's entry, a display list's child). Told to one watcher while a call into
+// a script (or work done for one) runs on this thread; what a script made itself is its own and
+// is not told. The engine's watcher keeps what each such place held before, so that it is given
+// back once the script ends.
 class ScriptChanges {
 public:
     class Watcher {
     public:
-        // Before a change of `holder`'s place `field` (null: of any of its places, as a method's
-        // call or a list's change may make; `throughSetter`: a write that runs the field's
-        // setter) by the script running now, and after it, whether it returned or raised.
+        // Before a change of `holder`'s member `field` (`throughSetter`: a write that runs the
+        // field's setter), or of anything of it (null: a method's call, a list's or a container's
+        // entries), and after it, whether it returned or raised.
         virtual void before(Object& holder, const Member* field, bool throughSetter) = 0;
+        // Before a change of one entry of a map or record: the entry at `key` (a record's field
+        // by its name as text).
+        virtual void beforeEntry(Object& container, const Value& key) = 0;
         virtual void after() noexcept = 0;
         // Classes whose members were built since it was last told (ClassesBuilt): their statics
         // are new places a script can reach. Told before the next change on the thread that
-        // watches, so that what they hold is seen before a script changes it. False: it could not
-        // take them all in (no memory), and is told again.
+        // watches. False: it could not take them all in (no memory), and is told again.
         virtual bool classesBuilt() noexcept = 0;
 
     protected:
         ~Watcher() = default;
     };
 
-    // From now on changes of the objects `watched`, and of every class's statics, are told to
-    // `watcher` (none when null).
-    static void watch(Watcher* watcher, const std::vector<const Object*>& watched);
-    // Adds objects to those watched, keeping the rest.
-    static void watchAlso(const std::vector<const Object*>& watched);
+    // From now on changes are told to `watcher` (none when null).
+    static void watch(Watcher* watcher);
 
-    // A change by name of the place `field` of `holder` (an instance, a list, or for `ofClass`
-    // the class whose static it is; null for all its places), told to the watcher for as long as
-    // this lives when a script runs and the holder is watched.
-    // Whatever is watched, the change is the running script's on what the game works on
-    // (Object::madeByRecord): that work is charged to it.
+    // A change by name of the member `field` of `holder` (an instance, a list, or for `ofClass`
+    // the class whose static it is; null for all it holds), told to the watcher for as long as
+    // this lives when a script runs and did not make the holder. Whether told or not, the change
+    // is the running script's on what the game works on (Object::madeByRecord): that work is
+    // charged to it.
     class Change {
     public:
         Change(Object* holder, const Member* field, bool ofClass = false, bool throughSetter = false) {
             if (holder && holder->noticesChanges()) [[unlikely]] noteCause(*holder);
             if (heard(holder, ofClass)) [[unlikely]] begin(*holder, field, throughSetter);
+        }
+        // A change of the entry at `key` of a map, or of a record's field `name`.
+        Change(Object* container, const Value& key) {
+            if (heard(container, false)) [[unlikely]] beginEntry(*container, key);
+        }
+        Change(Object* container, Name name) {
+            if (heard(container, false)) [[unlikely]] beginEntry(*container, Value(name.str()));
         }
         ~Change() {
             if (told_) [[unlikely]] told_->after();
@@ -61,30 +70,27 @@ public:
     private:
         static void noteCause(Object& holder) noexcept;
         void begin(Object& holder, const Member* field, bool throughSetter);
+        void beginEntry(Object& container, const Value& key);
         // The watcher told of the change's beginning, which hears of its end.
         Watcher* told_ = nullptr;
     };
 
-private:
-    // Whether a change of `holder` is told: cheap where it is not (no script's work runs, or a
-    // mark of the holder's address is not set), exact where it is.
+    // Whether a change of `holder` would be told: a script's work runs, a watcher listens and
+    // the holder is not of the script's making.
     static bool heard(const Object* holder, bool ofClass) noexcept {
-        if (!ScriptMemory::charging() || !holder || !watcher_) return false;
+        if (!holder || (!ofClass && holder->madeByScriptWork()) || !watcher_ || !ScriptMemory::charging()) return false;
         if (ClassesBuilt::count() != classesTold_.load(std::memory_order_relaxed)) [[unlikely]] tellClassesBuilt();
-        if (ofClass) return true;
-        const uintptr_t bit = (reinterpret_cast<uintptr_t>(holder) >> 4) % kMarks;
-        return (marks_[bit / 64] >> (bit % 64) & 1) && watched(holder);
+        return true;
     }
-    static bool watched(const Object* holder) noexcept;
+
+private:
     static void tellClassesBuilt() noexcept;
 
-    static constexpr size_t kMarks = 4096;
     static inline Watcher* watcher_ = nullptr;
     // How many built classes the watcher was told of: none yet for a new watch, since classes
     // may have been built while its places were found.
     static constexpr size_t kNoneTold = ~size_t(0);
     static inline std::atomic<size_t> classesTold_{kNoneTold};
-    static inline std::array<uint64_t, kMarks / 64> marks_{};
 };
 
 }  // namespace rt

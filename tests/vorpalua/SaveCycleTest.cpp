@@ -1,7 +1,8 @@
 // A script that stores a save, or the save's file object, in the save's own data (directly, by
-// merging the save into itself, or through lists that hold each other), then lets go of the save
-// and empties the list of open saves, leaves a cycle that only the file object's record holds: from
-// HScript (run from Lua, as mods run it) and from Lua, the file object is freed at the next look.
+// merging the save into itself, or through lists that hold each other), then lets go of the save,
+// leaves a cycle that only the file object's record holds once the list of open saves is emptied:
+// from HScript (run from Lua, as mods run it) and from Lua, the file object is freed at the next
+// look. (The list is the game's: what a script takes out of it is given back when the script ends.)
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,11 @@ struct Row {
 };
 
 std::string hscript(const std::string& code) {
-    return "runZuboCode([[var s = Type.createInstance(Type.resolveClass('orb.util.OrbSave'), []);\ns.bind('loop');\n" + code +
-           "\nType.resolveClass('orb.util._OrbSave.OrbSharedObject').all.clear();]])";
+    return "runZuboCode([[var s = Type.createInstance(Type.resolveClass('orb.util.OrbSave'), []);\ns.bind('loop');\n" + code + "]])";
 }
 
 std::string lua(const std::string& code) {
-    return "createInstance('s', 'orb.util.OrbSave', {})\ncallMethod('s.bind', {'loop'})\n" + code +
-           "\nsetVar('s', nil)\ncallMethodFromClass('orb.util._OrbSave.OrbSharedObject', 'all.clear', {})";
+    return "createInstance('s', 'orb.util.OrbSave', {})\ncallMethod('s.bind', {'loop'})\n" + code + "\nsetVar('s', nil)";
 }
 
 const Row kRows[] = {
@@ -54,6 +53,7 @@ TEST_P(SaveCycleTest, TheFileObjectIsFreed) {
         EXPECT_FALSE(rt::fieldNames(open->data).empty()) << testing::PrintToString(logged());
         script->stop();
     }
+    OrbSharedObject::all->clear();
     OrbSharedObject::letGoOfSelfHeld();
     EXPECT_FALSE(open.get()) << testing::PrintToString(logged());
 }

@@ -2,110 +2,173 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "orb/system/FieldPlace.h"
+#include "orb/system/ScriptPlace.h"
 #include "runtime/ScriptChanges.h"
 #include "runtime/ScriptHost.h"
+#include "runtime/Weak.h"
 
-// What scripts changed of the engine's global state (globalPlaces: the statics of every class built,
-// the fields of OrbG's parts), so that it is given back when they end.
-//
-// Only what a script does by name is recorded: a field it writes, a method it calls on a holder
-// of global places (the holder's numbers, switches and lists), a list it changes through the
-// list's own methods or at an index (the list's entries). The game's own code writes its fields
-// directly, so what the play state does when a script's call runs it (a script ending the song
-// moves the story playlist on and adds up the scores) stays the game's.
+// What scripts changed of what they did not make, so that it is given back when they end: any
+// object of the game's, however a script reached it, through any member (a field, a property's
+// setter), any entry (of a list, a map, a record, the display list's children), what a method it
+// called changed of its holder (its members and the entries of the containers it holds; of one of
+// the engine's globals, the engine's globals too; of a class, the objects its statics hold, and
+// every class's statics with the entries of the containers they hold), and what the game's code a
+// call runs changes through the same doors (ScriptChanges). Objects with lives of their own
+// (states, tweens, timers, scripts) keep no record: a state mends its objects itself, the rest come
+// and go.
 //
 // A place keeps what it held before the first change, what the last change left in it and the
 // script that made that change; a list, the entries scripts added and those they took out. Once
 // that script has ended, a place is given back if it still holds what the script left: the game
 // has not written it since. A list loses the entries the scripts added and gets back those they
-// took out, whatever else the game did with it. Places a change of is meant to outlast the script
-// are kept (`keep`).
+// took out, whatever else the game did with it; a display container loses the children they added,
+// and gets back those they took out that the engine's globals still hold. A change whose object was
+// destroyed since is left, and said. Fields a script adds to a save's record by its own writes are
+// its own (a mod's data), and places meant to outlast the script are kept (`keep`). A save whose
+// record holds what was given back is written again.
 //
-// A class whose members are first built after the watch (a script reaching it by name) has its
-// statics watched from then on, before a script can change them (classesBuilt); they are handed
-// to `placesAdded` too, for whoever else keeps what the places held.
+// The engine's globals (globalPlaces: the statics of every class, the fields of OrbG's parts and
+// their lists) are given back as soon as their script ended, and before a state is left; the rest
+// (the objects of a song, the game's settings and binds) at the switch after their script ended,
+// so that what a mod did to its song's objects holds while its song plays.
+//
+// A class whose members are first built after the watch has its statics handed to `placesAdded`,
+// for whoever else keeps what the places held.
 class GlobalChanges final : public rt::ScriptChanges::Watcher {
 public:
     using PlacesAdded = std::function<void(const std::vector<FieldPlace>& places)>;
+    // Whose changes a give-back takes: those of scripts that ended, or every script's; of the
+    // engine's globals only, or of everything.
+    enum class Whose : uint8_t { Ended, All };
+    enum class Which : uint8_t { Globals, Everything };
 
     explicit GlobalChanges(PlacesAdded placesAdded = {}) : placesAdded_(std::move(placesAdded)) {}
     ~GlobalChanges();
     GlobalChanges(const GlobalChanges&) = delete;
     GlobalChanges& operator=(const GlobalChanges&) = delete;
 
-    // From now on, changes of these places are recorded (the places there are at a switch), and
-    // of the statics of classes built later.
-    void watch(std::vector<FieldPlace> places);
-    // Gives back what scripts that have ended changed; with `all`, what every script changed.
-    void giveBack(bool all = false);
+    // From now on scripts' changes are recorded; `globals` are the engine's globals as they are now
+    // (the places there are at a switch), whose changes are given back first.
+    void watch(const std::vector<FieldPlace>& globals);
+    // Gives back what scripts changed, as `whose` and `which` say; a line for each kind of change
+    // that could not be given back.
+    std::vector<std::string> giveBack(Whose whose = Whose::Ended, Which which = Which::Globals);
     // Whether anything is recorded.
-    bool empty() const noexcept { return changed_.empty(); }
+    bool empty() const noexcept { return globals_.empty() && others_.empty(); }
 
-    // A static a script's change of is kept past the script, by its class's and its own name.
-    static void keep(const std::string& className, const std::string& field);
+    // A member (a static, or an instance's) a script's change of is kept past the script, by its
+    // class's and its own name.
+    static void keep(const std::string& className, const std::string& member);
+    // Whether a change of the member is kept past its script.
+    static bool keeps(const std::string& className, const std::string& member);
 
     void before(rt::Object& holder, const rt::Member* field, bool throughSetter) override;
+    void beforeEntry(rt::Object& container, const rt::Value& key) override;
     void after() noexcept override;
     bool classesBuilt() noexcept override;
 
 private:
-    using Key = std::pair<const rt::Object*, const rt::Member*>;
-    // What a place holds: its value, and a list's entries.
-    struct Held {
-        rt::Value value;
-        std::optional<std::vector<rt::Value>> entries;
-    };
+    using Held = ScriptPlace::Held;
     struct Changed {
-        FieldPlace place;
+        ScriptPlace place;
+        // The holder, watched so that one deleted since is known (a class is never deleted).
+        rt::Weak<rt::Object> alive;
         Held before;
         Held left;
-        // Of a list that stayed the same list: the entries added and taken out.
+        // Of entries: those added and those taken out, counted against the entries before.
         std::vector<rt::Value> added;
         std::vector<rt::Value> takenOut;
-        // Given back through the field's setter: the script wrote it so.
-        bool throughSetter = false;
         rt::ScriptHost::Life by;
     };
+    using Record = std::map<ScriptPlace, Changed>;
+    // What a give-back did with a change: gave it back, found nothing to give back (the game
+    // wrote the place since, or its object is gone), or left it (its object was destroyed).
+    enum class Given : uint8_t { Back, Nothing, Left };
+    // A place as a change running now found it, holding its holder for the change.
     struct Seen {
-        size_t place;
+        ScriptPlace place;
+        rt::Value held;
         Held before;
-        bool throughSetter;
-        // Whether an object the place holds is recorded too: the field written by name. A method
-        // (a setter among them) changes the objects of its holder's places in ways no write can
-        // give back (a destroy), so of those only the numbers, switches and lists' entries are.
-        bool objects;
+    };
+    // A change running now: the places it may change, and whether it is a method's call, whose
+    // writes are its method's rather than the script's own.
+    struct Running {
+        std::vector<Seen> seen;
+        bool call = false;
+    };
+    // The places a change may reach, as they are found: each holder's members once, and each
+    // container's entries once.
+    struct Found {
+        std::vector<Seen>& seen;
+        std::unordered_set<const rt::Object*> holders;
+        std::unordered_set<const rt::Object*> containers;
     };
 
     PlacesAdded placesAdded_;
-    std::vector<FieldPlace> places_;
-    // The classes whose statics are among the places, and how many of the classes built
-    // (ClassesBuilt) were looked at since the watch.
+    // The classes whose members are built, with statics a script can write among them, and how
+    // many of the classes built (ClassesBuilt) were looked at since the watch.
     std::unordered_set<const rt::ClassInfo*> classes_;
+    std::vector<const rt::ClassInfo*> withStatics_;
     size_t classesSeen_ = 0;
-    std::unordered_map<const rt::Object*, std::vector<size_t>> byHolder_;
-    std::unordered_map<const rt::Object*, size_t> lists_;
-    // The statics kept (`keep`), found at each watch.
+    // The engine's globals: the holders of its places and the lists they hold; and the places of
+    // OrbG and its parts, and those holders, which a class's method may change.
+    std::unordered_set<const rt::Object*> globalHolders_;
+    std::vector<FieldPlace> engineFields_;
+    std::vector<rt::Object*> engineHolders_;
+    // The members kept (`keep`), found at each watch.
     std::unordered_set<const rt::Member*> kept_;
-    std::map<Key, Changed> changed_;
+    // Whether objects of a type have lives of their own, as found once per type.
+    std::unordered_map<std::type_index, bool> ownLifeTypes_;
+    // What of each class (its statics, or an instance's members) a call may change, found once:
+    // the members it stores (what a getter gives may be made at the read, or be derived from what
+    // it stores, a size from a scale), and the members it only gives through a getter (a
+    // registry's list), whose entries a call may change.
+    struct Members {
+        std::vector<const rt::Member*> stored;
+        std::vector<const rt::Member*> given;
+    };
+    std::map<std::pair<const rt::ClassInfo*, bool>, Members> membersOf_;
+    Record globals_;
+    Record others_;
     // The changes running now, innermost last.
-    std::vector<std::vector<Seen>> running_;
+    std::vector<Running> running_;
+    // Set while changes are given back: their writes are no script's.
+    bool givingBack_ = false;
 
-    static Key keyOf(const FieldPlace& place) { return {place.owner(), place.field}; }
-    // Takes in places not yet among them; the objects (holders and lists) to watch for them.
-    std::vector<const rt::Object*> take(std::vector<FieldPlace> places);
-    static Held held(const FieldPlace& place);
-    static bool same(const Held& a, const Held& b);
-    // Adds to a list's record the entries one change added and took out.
-    static void entriesChanged(const std::vector<rt::Value>& before, const std::vector<rt::Value>& now, Changed& changed);
-    void seen(size_t place, bool written, bool throughSetter, std::vector<Seen>& into);
-    void giveBack(Changed& changed);
-    static void giveBackEntries(rt::Array& list, const Changed& changed);
+    // Takes in the engine's globals among `globals`.
+    void takeGlobals(const std::vector<FieldPlace>& globals);
+    // Whether changes of the object are recorded: it has no life of its own.
+    bool recorded(const rt::Object& holder);
+    const Members& membersOf(const rt::ClassInfo& info, bool ofClass);
+    // Takes in classes whose members are built.
+    void takeClasses(const std::vector<const rt::ClassInfo*>& classes);
+    void see(const ScriptPlace& place, Found& into);
+    // What a method's call may change (see above).
+    void seeCalled(rt::Object& holder, bool ofClass, Found& into);
+    // The members the holder stores and the entries of the containers they hold; with `deep`, the
+    // members of the objects they hold too.
+    void seeMembers(rt::Object& holder, bool ofClass, bool deep, Found& into);
+    // The entries of a container of the game's a member holds; with `members`, an object's members.
+    void seeHeld(const rt::Value& value, bool members, Found& into);
+    // Whether a change made now is one the script made itself, no method it called.
+    bool scriptsOwn() const;
+    Record& recordOf(const ScriptPlace& place) { return isGlobal(place) ? globals_ : others_; }
+    bool isGlobal(const ScriptPlace& place) const;
+    // Records a change a script made now, in a method's `call` or by its own act.
+    void changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call);
+    // Outer changes running now of the same holder take what an inner one left as theirs to
+    // compare with.
+    void seenByOuter(const ScriptPlace& place);
+    Given giveBack(Changed& changed);
+    void giveBackEntries(const Changed& changed);
+    // Whether one of the engine's globals' places holds the object.
+    bool heldByEngine(const rt::Object& object) const;
 };

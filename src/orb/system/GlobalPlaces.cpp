@@ -7,6 +7,8 @@
 #include "orb/OrbBasic.h"
 #include "orb/OrbG.h"
 #include "orb/OrbState.h"
+#include "orb/math/OrbBasePoint.h"
+#include "orb/math/OrbRect.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/util/Intact.h"
 #include "orb/util/OrbTimer.h"
@@ -55,6 +57,9 @@ bool ownLife(const rt::Value& value) {
 bool usable(const rt::Value& value) {
     if (!heldObject(value)) return false;
     if (value.kind() != rt::ValueKind::Instance) return true;
+    // A point or rectangle given back to its pool is the pool's, for its next taker.
+    if (const auto* point = value.as<OrbBasePoint>()) return !point->_inPool;
+    if (const auto* rect = value.as<OrbRect>()) return !rect->_inPool;
     const auto* basic = value.as<OrbBasic>();
     return intact(value.rawObject()) && (!basic || basic->exists);
 }

@@ -19,5 +19,6 @@ std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& cl
 // scripts, tweens and timers come and go.
 bool ownLife(const rt::Value& value);
 
-// Whether an object can be used as it is: not broken, and not destroyed if it is a game object.
+// Whether an object can be used as it is: not broken, not destroyed if it is a game object, and
+// not given back to its pool.
 bool usable(const rt::Value& value);

@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "runtime/Error.h"
+#include "runtime/ScriptChanges.h"
 
 namespace platform {
 
@@ -41,6 +42,7 @@ DisplayObject* DisplayObjectContainer::addChild(const rt::Ref<DisplayObject>& ch
 
 DisplayObject* DisplayObjectContainer::addChildAt(const rt::Ref<DisplayObject>& child, int32_t index) {
     if (!child) rt::throwNullReference();
+    const rt::ScriptChanges::Change change(this, nullptr);
     if (child->stage_ == child.get()) throw rt::Error("The stage cannot be added as a child.");
     for (const DisplayObject* o = this; o; o = o->parent_)
         if (o == child.get()) throw rt::Error("An object cannot be added as a child of itself or one of its children.");
@@ -68,6 +70,7 @@ rt::Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child)
 
 rt::Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index) {
     if (index < 0 || index >= numChildren()) throwOutOfBounds();
+    const rt::ScriptChanges::Change change(this, nullptr);
     rt::Ref<DisplayObject> child = children_[static_cast<size_t>(index)];
     child->dispatchEvent(rt::make<Event>(Event::REMOVED, true));
     if (child->stage_) child->leaveStage();
@@ -93,6 +96,7 @@ int32_t DisplayObjectContainer::getChildIndex(const DisplayObject* child) const 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int32_t index) {
     const int32_t from = getChildIndex(child);
     if (index < 0 || index >= numChildren()) throwOutOfBounds();
+    const rt::ScriptChanges::Change change(this, nullptr);
     rt::Ref<DisplayObject> keep = children_[static_cast<size_t>(from)];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(keep));

@@ -14,7 +14,8 @@ namespace platform {
 // Adding a child that has another parent removes it there first. Adding sends "added" (bubbling)
 // to the child and, when this container is on a stage, "addedToStage" to the child's whole
 // subtree; removing sends "removed" and "removedFromStage" before the child leaves. Bad indices
-// and non-children raise errors.
+// and non-children raise errors. A change of the children while a script's work runs is one of
+// the script's (ScriptChanges), whoever made it.
 class DisplayObjectContainer : public DisplayObject {
     RT_CLASS(DisplayObjectContainer);
 

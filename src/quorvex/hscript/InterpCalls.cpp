@@ -4,6 +4,7 @@
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Error.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 #include "runtime/Function.h"
 #include "runtime/HandedFunction.h"
 
@@ -19,8 +20,12 @@ rt::Value Interp::get(const rt::Value& o, rt::Name f) {
 
 rt::Value Interp::set(const rt::Value& o, rt::Name f, const rt::Value& v) {
     if (o.isNull()) invalidAccess(f);
-    if (rt::Record* r = o.asRecord()) r->set(f, v);
-    else rt::setProperty(o, f, v);
+    if (rt::Record* r = o.asRecord()) {
+        const rt::ScriptChanges::Change change(r, f);
+        r->set(f, v);
+    } else {
+        rt::setProperty(o, f, v);
+    }
     return v;
 }
 
@@ -104,6 +109,7 @@ rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
 }
 
 void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value) {
+    const rt::ScriptChanges::Change change(map.rawObject(), key);
     if (rt::StringMap* m = map.asStringMap()) {
         if (const rt::String* text = key.asString()) return m->set(text->utf8(), value);
         const Value heldMap = map;

@@ -99,6 +99,14 @@ inline bool plainArguments(std::span<const Value> args) noexcept {
     else std::construct_at(&place, d);
 }
 
+// The record `v` holds when a store into its fields in place is told to no one (ScriptChanges: the
+// script made it, or no script's change is watched), else null: a record of the game's is written
+// through the paths that tell its change.
+[[gnu::always_inline]] inline rt::Record* recordWrittenInPlace(const Value& v) {
+    rt::Record* r = rt::recordOf(v);
+    return r && !rt::ScriptChanges::heard(r, false) ? r : nullptr;
+}
+
 // Elements where indexedWithoutCode holds, changed without the interpreter's general paths. A
 // step at a constant key gives its key site, where a map's entry is looked for first.
 inline const std::string& textOf(const Value& key) { return static_cast<const rt::String*>(key.rawObject())->utf8(); }
@@ -119,8 +127,14 @@ template <class Write>
             const int32_t i = index.rawInt();
             return i >= 0 && static_cast<size_t>(i) < items.size() && write(items[static_cast<size_t>(i)]);
         }
-        case rt::ValueKind::IntMap: return static_cast<rt::IntMap*>(container.rawObject())->update(index.rawInt(), site, write);
-        default: return static_cast<rt::StringMap*>(container.rawObject())->update(textOf(index), site, write);
+        case rt::ValueKind::IntMap: {
+            const rt::ScriptChanges::Change change(container.rawObject(), index);
+            return static_cast<rt::IntMap*>(container.rawObject())->update(index.rawInt(), site, write);
+        }
+        default: {
+            const rt::ScriptChanges::Change change(container.rawObject(), index);
+            return static_cast<rt::StringMap*>(container.rawObject())->update(textOf(index), site, write);
+        }
     }
 }
 
@@ -1775,7 +1789,7 @@ private:
     // there), or null.
     [[gnu::always_inline]] Value* storePlace(const MachineInstr& store) {
         const Value* o = known(store.a);
-        rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+        rt::Record* r = o ? recordWrittenInPlace(*o) : nullptr;
         const MachineName& s = p_.names[store.name];
         return r ? r->field(s.name, s.field) : nullptr;
     }
@@ -2038,7 +2052,7 @@ private:
             place = writableLocal(s);
         } else if ((ins.flag & kIncrementKind) == kIncrementField) {
             const Value* o = known(ins.a);
-            rt::Record* r = o ? rt::recordOf(*o) : nullptr;
+            rt::Record* r = o ? recordWrittenInPlace(*o) : nullptr;
             place = r ? r->field(s.name, s.field) : nullptr;
         }
         if (!place || !place->isNumber()) return false;
@@ -3038,6 +3052,8 @@ bool Machine::updateField(const MachineInstr& ins) {
     const Value* o = peek(ins.a);
     rt::Record* r = Fields && ins.count ? recordField(o, p_.names[ins.count - 1]) : o ? rt::recordOf(*o) : nullptr;
     if (!r) return o && o->kind() == rt::ValueKind::Instance && !(Fields && ins.count) && updateMember<Fields>(ins, *o);
+    // A record of the game's is updated by the steps in full, whose store tells its change.
+    if (rt::ScriptChanges::heard(r, false)) return false;
     const MachineName& s = p_.names[ins.name];
     Value* f = r->field(s.name, s.field);
     const Value* b = updateOperand<Fields>(ins);
@@ -3169,6 +3185,7 @@ void Machine::increment(const MachineInstr& ins) {
             if (rt::Record* r = rt::recordOf(target)) {
                 // Stepping a record's field runs no code.
                 step(ins);
+                const rt::ScriptChanges::Change change(r, s.name);
                 Value* f = r->field(s.name, s.field);
                 if (f) old = *f;
                 next = stepped(old, ins.delta);
@@ -3781,6 +3798,7 @@ inline Value Machine::run() {
             const MachineName& s = m->p_.names[ins.name];
             if (rt::Record* r = rt::recordOf(o)) {
                 // The field where the site last found it takes the value in place.
+                const rt::ScriptChanges::Change change(r, s.name);
                 Value* const place = r->field(s.name, s.field);
                 if (ins.unused) {
                     if (place) [[likely]] put(*place, std::move(value));
@@ -3823,10 +3841,12 @@ inline Value Machine::run() {
                 m->calledOut(seen);
             } else {
                 m->step(ins);
-                if (rt::StringMap* map = constantKeyMap(ins, container, index))
+                if (rt::StringMap* map = constantKeyMap(ins, container, index)) {
+                    const rt::ScriptChanges::Change change(map, index);
                     map->set(index.asString()->utf8(), value, m->p_.keySites[ins.hint]);
-                else
+                } else {
                     writeElement(container, index, value);
+                }
             }
             if (!ins.unused) m->regs_[ins.dst] = std::move(value);
         } while (false);

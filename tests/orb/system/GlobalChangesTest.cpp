@@ -4,6 +4,11 @@
 // methods, at an index (in place too) and through a list kept from an earlier call, and a list
 // replaced, the statics of a class first reached after the state began among them. What the game
 // itself changes stays, and so does a static whose change is meant to outlast the script.
+//
+// And of any object of the game's, at the switch after its script ended: a field of an object a
+// static holds, a map's and a record's entries, a property read back through a getter that makes
+// a copy, the display list's children, what a method changed of its holder and a class's method of
+// the engine's globals. A change whose object was destroyed since is left, and said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +20,8 @@
 #include "../input/HeadlessGame.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
+#include "orb/OrbSprite.h"
+#include "runtime/Log.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
 #include "orb/system/frontEnds/PluginFrontEnd.h"
@@ -25,7 +32,12 @@
 #include "orb/util/OrbTimerManager.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
+#include "platform/display/Sprite.h"
+#include "platform/media/SoundMixer.h"
+#include "platform/media/SoundTransform.h"
 #include "runtime/ClassesBuilt.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -76,6 +88,44 @@ RT_REFLECT(LateListBuiltElsewhere, "tests.LateListBuiltElsewhere", rt::Object) {
     r.staticField("names", &LateListBuiltElsewhere::names);
 }
 
+// Settings of the game's that a static holds, as a script reaches them: a field, a list, and a
+// method that changes both.
+class HeldSettings : public rt::Object {
+    RT_CLASS(HeldSettings);
+
+public:
+    double volume = 1;
+    rt::Ref<rt::Array> items = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
+    void mute() {
+        volume = 0;
+        items->items.clear();
+    }
+};
+RT_REFLECT(HeldSettings, "tests.HeldSettings", rt::Object) {
+    r.field("volume", &HeldSettings::volume);
+    r.field("items", &HeldSettings::items);
+    r.method("mute", &HeldSettings::mute);
+}
+
+class GameHeld : public rt::Object {
+    RT_CLASS(GameHeld);
+
+public:
+    static inline rt::Ref<HeldSettings> settings;
+    static inline rt::Ref<rt::StringMap> binds;
+    static inline rt::Ref<rt::Record> record;
+    static inline rt::Ref<OrbSprite> sprite;
+    // Applies a setting to the engine's globals, natively.
+    static void apply() { OrbG::set_updateFramerate(1); }
+};
+RT_REFLECT(GameHeld, "tests.GameHeld", rt::Object) {
+    r.staticField("settings", &GameHeld::settings);
+    r.staticField("binds", &GameHeld::binds);
+    r.staticField("record", &GameHeld::record);
+    r.staticField("sprite", &GameHeld::sprite);
+    r.staticMethod("apply", &GameHeld::apply);
+}
+
 bool membersBuilt(const rt::ClassInfo* info) {
     const std::vector<const rt::ClassInfo*> built = rt::ClassesBuilt::since(0);
     return std::find(built.begin(), built.end(), info) != built.end();
@@ -91,6 +141,11 @@ protected:
     // A script run to its end.
     static rt::Ref<Rune> script(const std::string& code) {
         return Rune::create(kImports + code, rt::Value(rt::make<quorvex::rune::RuneConfig>("changes")));
+    }
+    // A switch to a new state, made at the next step.
+    void switchState() {
+        OrbG::switchState(NextState(rt::Ref<OrbState>(rt::make<OrbState>())));
+        step();
     }
 };
 
@@ -146,6 +201,79 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
         step();
         EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
     }
+}
+
+TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTheSwitch) {
+    const rt::Ref<platform::Stage> stage(&app->stage());
+    const int32_t children = stage->numChildren();
+    const double volume = platform::SoundMixer::soundTransform()->volume;
+    const Change changes[] = {
+        {"a field of an object a static holds", "GameHeld.settings.volume = 0;", [] { return GameHeld::settings->volume == 0; },
+         [] { return GameHeld::settings->volume == 1; }},
+        {"a map's entry set, one added and one taken out", "GameHeld.binds.set('up', []); GameHeld.binds['new'] = 1; GameHeld.binds.remove('down');",
+         [] { return GameHeld::binds->get("up").asArray()->length() == 0 && GameHeld::binds->exists("new") && !GameHeld::binds->exists("down"); },
+         [] { return GameHeld::binds->get("up").asArray()->length() == 1 && !GameHeld::binds->exists("new") && GameHeld::binds->exists("down"); }},
+        {"a record's field set and one added", "GameHeld.record.score = 0; GameHeld.record.added = 1;",
+         [] { return GameHeld::record->get("score").toInt() == 0 && GameHeld::record->has("added"); },
+         [] { return GameHeld::record->get("score").toInt() == 7 && !GameHeld::record->has("added"); }},
+        {"what a method changed of its holder and the lists it holds", "GameHeld.settings.mute();",
+         [] { return GameHeld::settings->volume == 0 && GameHeld::settings->items->length() == 0; },
+         [] { return GameHeld::settings->volume == 1 && GameHeld::settings->items->length() == 2; }},
+        {"what a class's method changed of the engine's globals", "GameHeld.apply();", [] { return OrbG::updateFramerate == 1; },
+         [] { return OrbG::updateFramerate == 60; }},
+        {"a property whose getter makes a copy", "import openfl.media.SoundMixer; import openfl.media.SoundTransform; SoundMixer.soundTransform = new SoundTransform(0);",
+         [] { return platform::SoundMixer::soundTransform()->volume == 0; },
+         [=] { return platform::SoundMixer::soundTransform()->volume == volume; }},
+        {"a child added to the stage", "import openfl.display.Sprite; OrbG.stage.addChild(new Sprite());",
+         [=] { return stage->numChildren() == children + 1; }, [=] { return stage->numChildren() == children; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        GameHeld::settings = rt::make<HeldSettings>();
+        GameHeld::binds = rt::make<rt::StringMap>();
+        for (const char* action : {"up", "down"}) GameHeld::binds->set(action, rt::make<rt::Array>(std::initializer_list<rt::Value>{38}));
+        GameHeld::record = rt::make<rt::Record>(rt::Record::Fields{{rt::Name("score"), 7}});
+        rt::Ref<Rune> s = script("import tests.GameHeld; " + std::string(c.code));
+        EXPECT_TRUE(c.changed());
+        s->destroy();
+        switchState();
+        EXPECT_TRUE(c.asBefore()) << "the change is given back at the switch after the script ended";
+    }
+    GameHeld::settings = nullptr;
+    GameHeld::binds = nullptr;
+    GameHeld::record = nullptr;
+}
+
+TEST_F(GlobalChangesTest, WhatTheGameWroteSinceOfAnEntryStays) {
+    GameHeld::binds = rt::make<rt::StringMap>();
+    GameHeld::binds->set("up", 38);
+    rt::Ref<Rune> s = script("import tests.GameHeld; GameHeld.binds.set('up', 0); GameHeld.binds.set('down', 0);");
+    GameHeld::binds->set("up", 87);
+    s->destroy();
+    switchState();
+    EXPECT_EQ(GameHeld::binds->get("up").toInt(), 87) << "the game's write stays";
+    EXPECT_FALSE(GameHeld::binds->exists("down")) << "the script's entry goes";
+    GameHeld::binds = nullptr;
+}
+
+TEST_F(GlobalChangesTest, AChangeOfAnObjectDestroyedSinceIsLeftAndSaid) {
+    GameHeld::sprite = rt::make<OrbSprite>();
+    std::vector<std::string> said;
+    const rt::Value trace = rt::Log::trace();
+    rt::Log::trace() = rt::Value(rt::makeFunction("said", 2, [&](std::span<const rt::Value> args) {
+        said.push_back(args[0].toString());
+        return rt::Value();
+    }));
+    rt::Ref<Rune> s = script("import tests.GameHeld; GameHeld.sprite.alpha = 0.5;");
+    GameHeld::sprite->destroy();
+    s->destroy();
+    switchState();
+    rt::Log::trace() = trace;
+    EXPECT_EQ(GameHeld::sprite->alpha, 0.5);
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+        return line.find("destroyed since") != std::string::npos && line.find("alpha") != std::string::npos;
+    })) << testing::PrintToString(said);
+    GameHeld::sprite = nullptr;
 }
 
 TEST_F(GlobalChangesTest, StaticsOfAClassBuiltAfterTheWatchAreGivenBack) {

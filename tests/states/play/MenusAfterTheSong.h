@@ -1,25 +1,14 @@
 #pragma once
 
-// The song's game with the menus a player goes to after a song, and a check that each of them
-// works as a player finds it: the main menu, song selection, the story menu, credits, options and
-// the editors' hub are each switched to as the game switches (the fades out and in), and on the
-// engine's clock the fade ends, a key moves the selection (song selection has none), and Escape
-// goes back to the menu before it. The menus' keys are the game's: arrows, Enter and Escape.
+// The song's game with the menus a player goes to after a song (MenusWork), bound to the game's
+// menu keys, and two weeks for the story menu to choose between.
 
-#include <functional>
 #include <string>
 
+#include "../MenusWork.h"
 #include "PlayStateSong.h"
-#include "backend/MusicBeatState.h"
-#include "options/OptionsState.h"
-#include "orb/input/keyboard/OrbKey.h"
-#include "states/CreditsState.h"
-#include "states/MainMenuState.h"
-#include "states/StoryMenuState.h"
-#include "states/TitleState.h"
-#include "states/editors/MasterEditorMenu.h"
 
-class MenusAfterTheSong : public PlayStateSong {
+class MenusAfterTheSong : public MenusWork<PlayStateSong> {
 protected:
     void SetUp() override {
         PlayStateSong::SetUp();
@@ -59,53 +48,7 @@ protected:
     }
     static bool songLeft() { return OrbG::get_state() && !dynamic_cast<PlayState*>(OrbG::get_state().get()); }
 
-    // Each menu works; a failure names the menu and what did not happen.
-    void everyMenuWorks() {
-        works<MainMenuState>("main menu", [](MainMenuState& m) { return m.curSelected; }, isA<TitleState>);
-        works<FreeplayState>("song selection", nullptr, isA<MainMenuState>);
-        works<StoryMenuState>("story menu", [](StoryMenuState&) { return StoryMenuState::curWeek; }, isA<MainMenuState>);
-        works<CreditsState>("credits", [](CreditsState& m) { return m.curSelected; }, isA<MainMenuState>);
-        works<OptionsState>("options", [](OptionsState&) { return OptionsState::curSelected; }, isA<MainMenuState>);
-        works<MasterEditorMenu>("editors", [](MasterEditorMenu& m) { return m.curSelected; }, isA<MainMenuState>);
-    }
-
 private:
     static constexpr std::pair<const char*, int32_t> kMenuKeys[] = {
         {"ui_up", OrbKey::UP}, {"ui_down", OrbKey::DOWN}, {"accept", OrbKey::ENTER}, {"back", OrbKey::ESCAPE}};
-    // Frames a switch with its fades takes at most: well past a second of fading each way.
-    static constexpr int32_t kSwitchFrames = 240;
-
-    template <class S>
-    static bool isA() {
-        return dynamic_cast<S*>(OrbG::get_state().get()) != nullptr;
-    }
-
-    void press(int32_t code) {
-        keyDown(code);
-        step();
-        keyUp(code);
-        step();
-    }
-
-    template <class Menu>
-    void works(const char* name, const std::function<int32_t(Menu&)>& selection, bool (*wentBack)()) {
-        SCOPED_TRACE(name);
-        EXPECT_NO_THROW(MusicBeatState::switchState(NextState(rt::Ref<OrbState>(rt::make<Menu>()))));
-        Menu* menu = nullptr;
-        EXPECT_NO_THROW(stepUntil(
-            [&] {
-                menu = dynamic_cast<Menu*>(OrbG::get_state().get());
-                return menu && !menu->subState;
-            },
-            kSwitchFrames));
-        ASSERT_TRUE(menu && !menu->subState) << "the menu is reached and its fade ends";
-        if (selection) {
-            const int32_t before = selection(*menu);
-            EXPECT_NO_THROW(press(OrbKey::DOWN));
-            EXPECT_NE(selection(*menu), before) << "a key moves the selection";
-        }
-        EXPECT_NO_THROW(press(OrbKey::ESCAPE));
-        EXPECT_NO_THROW(stepUntil(wentBack, kSwitchFrames));
-        EXPECT_TRUE(wentBack()) << "Escape goes back";
-    }
 };
