@@ -303,6 +303,8 @@ void OrbGame::putBackAsAtTheStart() {
 
 void OrbGame::giveBackScriptChanges() { said(changes_.giveBack(GlobalChanges::Whose::All)); }
 
+void OrbGame::giveBackEndedScriptsChanges() { said(changes_.giveBack(GlobalChanges::Whose::Ended, GlobalChanges::Which::Everything)); }
+
 void OrbGame::mendGlobalsAfterScripts() {
     if (rt::ScriptBudget::callsBegun() != scriptCallsSeen_) mendGlobals();
 }

@@ -111,6 +111,9 @@ public:
     // Gives back what scripts changed of the engine's globals, their scripts ended or not: the
     // state they ran in asked to be left, and what they changed of those is done with.
     void giveBackScriptChanges();
+    // Gives back what scripts that have ended changed, of everything: a state whose scripts ended
+    // in its destroy, which goes on to use the engine and the game's data, asks for it there.
+    void giveBackEndedScriptsChanges();
 
     // Listeners of the display list's events (the event itself is not used).
     void create();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "orb/OrbBasic.h"
 #include "orb/OrbG.h"
 #include "orb/system/GlobalPlaces.h"
 #include "orb/util/IOrbPooled.h"
@@ -91,6 +92,13 @@ bool keyed(const rt::Object& container) {
 
 // An object the script did not make, whose members or entries a call may change.
 bool gameObject(const rt::Value& value) { return heldObject(value) && !value.asFunction() && !value.rawObject()->madeByScriptWork(); }
+
+// A game object destroyed since: out of the game, and without the parts its class always holds.
+// (One a script only broke, a part of it nulled, gets back what it held.)
+bool destroyed(const rt::Object& object) {
+    const auto* basic = dynamic_cast<const OrbBasic*>(&object);
+    return basic && !basic->exists && !intact(basic);
+}
 
 // What a list's entry given back may be: no object, or one still usable.
 bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isString() || usable(entry); }
@@ -233,7 +241,10 @@ bool GlobalChanges::classesBuilt() noexcept {
 }
 
 bool GlobalChanges::recorded(const rt::Object& holder) {
-    const auto [at, fresh] = ownLifeTypes_.try_emplace(std::type_index(typeid(holder)), false);
+    // By class: a class's instances are alike in having lives of their own or not.
+    const rt::ClassInfo* info = holder.classInfo();
+    if (!info) return !ownLife(rt::Value(&holder));
+    const auto [at, fresh] = ownLifeClasses_.try_emplace(info, false);
     if (fresh) at->second = ownLife(rt::Value(&holder));
     return !at->second;
 }
@@ -298,11 +309,12 @@ void GlobalChanges::seeCalled(rt::Object& holder, bool ofClass, Found& into) {
 }
 
 bool GlobalChanges::scriptsOwn() const {
-    return std::none_of(running_.begin(), running_.end(), [](const Running& running) { return running.call; });
+    return std::none_of(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(depth_),
+                        [](const Running& running) { return running.call; });
 }
 
 void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
-    Running& running = running_.emplace_back();
+    Running& running = begin();
     if (givingBack_) return;
     Found found{running.seen, {}, {}};
     try {
@@ -330,7 +342,7 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
 }
 
 void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
-    Running& running = running_.emplace_back();
+    Running& running = begin();
     if (givingBack_) return;
     Found found{running.seen, {}, {}};
     try {
@@ -341,9 +353,16 @@ void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
 }
 
 void GlobalChanges::after() noexcept {
-    const std::vector<Seen> seen = std::move(running_.back().seen);
-    const bool call = running_.back().call;
-    running_.pop_back();
+    Running& done = running_[--depth_];
+    // Taken out of its slot: a getter read below may begin a change of its own there. Its room
+    // goes back to the slot after.
+    std::vector<Seen> seen = std::move(done.seen);
+    recordChanges(seen, done.call);
+    seen.clear();
+    running_[depth_].seen = std::move(seen);
+}
+
+void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call) noexcept {
     const rt::ScriptHost* by = rt::RunningScript::currentHost();
     if (givingBack_ || !by) return;
     try {
@@ -372,6 +391,14 @@ void GlobalChanges::after() noexcept {
     }
 }
 
+GlobalChanges::Running& GlobalChanges::begin() {
+    if (depth_ == running_.size()) running_.emplace_back();
+    Running& running = running_[depth_++];
+    running.seen.clear();
+    running.call = false;
+    return running;
+}
+
 void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call) {
     const ScriptPlace& place = seen.place;
     const bool entries = place.kind == ScriptPlace::Kind::Entries;
@@ -397,8 +424,8 @@ void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by
 }
 
 void GlobalChanges::seenByOuter(const ScriptPlace& place) {
-    for (Running& running : running_)
-        for (Seen& seen : running.seen)
+    for (size_t i = 0; i < depth_; ++i)
+        for (Seen& seen : running_[i].seen)
             if (seen.place.holder == place.holder) seen.before = seen.place.read();
 }
 
@@ -436,8 +463,8 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
     givingBack_ = false;
     // A change running now (a script's call that asked for this) does not take what was given
     // back for one of its own.
-    for (Running& running : running_)
-        for (Seen& seen : running.seen) seen.before = seen.place.read();
+    for (size_t i = 0; i < depth_; ++i)
+        for (Seen& seen : running_[i].seen) seen.before = seen.place.read();
     std::vector<std::string> lines;
     try {
         writeSavesHolding(givenBack);
@@ -457,7 +484,7 @@ GlobalChanges::Given GlobalChanges::giveBack(Changed& changed) {
     const ScriptPlace& place = changed.place;
     // An object deleted since has nothing left to give back to.
     if (changed.alive.get() != place.holder) return Given::Nothing;
-    if (!place.ofClass && !usable(rt::Value(place.holder))) return Given::Left;
+    if (!place.ofClass && destroyed(*place.holder)) return Given::Left;
     if (place.kind == ScriptPlace::Kind::Entries) {
         giveBackEntries(changed);
         return Given::Back;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -125,8 +125,8 @@ private:
     std::vector<rt::Object*> engineHolders_;
     // The members kept (`keep`), found at each watch.
     std::unordered_set<const rt::Member*> kept_;
-    // Whether objects of a type have lives of their own, as found once per type.
-    std::unordered_map<std::type_index, bool> ownLifeTypes_;
+    // Whether objects of a class have lives of their own, as found once per class.
+    std::unordered_map<const rt::ClassInfo*, bool> ownLifeClasses_;
     // What of each class (its statics, or an instance's members) a call may change, found once:
     // the members it stores (what a getter gives may be made at the read, or be derived from what
     // it stores, a size from a scale), and the members it only gives through a getter (a
@@ -138,13 +138,19 @@ private:
     std::map<std::pair<const rt::ClassInfo*, bool>, Members> membersOf_;
     Record globals_;
     Record others_;
-    // The changes running now, innermost last.
-    std::vector<Running> running_;
+    // The changes running now, innermost last, in slots kept for the next ones (a deque: a slot
+    // stays where it is while changes within it begin).
+    std::deque<Running> running_;
+    size_t depth_ = 0;
     // Set while changes are given back: their writes are no script's.
     bool givingBack_ = false;
 
     // Takes in the engine's globals among `globals`.
     void takeGlobals(const std::vector<FieldPlace>& globals);
+    // The slot of a change that begins now.
+    Running& begin();
+    // Records what the places a change ended found changed.
+    void recordChanges(const std::vector<Seen>& seen, bool call) noexcept;
     // Whether changes of the object are recorded: it has no life of its own.
     bool recorded(const rt::Object& holder);
     const Members& membersOf(const rt::ClassInfo& info, bool ofClass);

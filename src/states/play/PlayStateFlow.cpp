@@ -9,6 +9,7 @@
 #include "backend/DiscordClient.h"
 #include "backend/NoteTypesConfig.h"
 #include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/OrbSubState.h"
 #include "orb/animation/OrbAnimation.h"
 #include "orb/animation/OrbAnimationController.h"
@@ -165,6 +166,9 @@ void PlayState::destroy() {
     hscriptArray = rt::make<rt::Array>();
     // Interpreters the song's scripts made by name ended with them.
     quorvex::rune::Rune::destroyEnded();
+    // The song's scripts have ended: what they changed is given back before the rest of the state
+    // goes, which uses the engine's parts and the game's data they may have left broken.
+    rt::deref(OrbG::game).giveBackEndedScriptsChanges();
     stagesFunc([](BaseStage* stage) { stage->destroy(); });
     if (videoCutscene) {
         videoCutscene->destroy();
