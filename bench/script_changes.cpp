@@ -1,0 +1,66 @@
+// What the record of scripts' changes costs a script: a loop of writes by name of a field of an
+// object the game made, of calls of its method, and of writes of an object the script made (which
+// the record leaves alone), each with the engine's record watching and with none, in the same
+// program: the ratio of the two is the record's cost.
+#include <benchmark/benchmark.h>
+
+#include "orb/system/GlobalChanges.h"
+#include "quorvex/rune/Rune.h"
+#include "quorvex/rune/RuneConfig.h"
+#include "runtime/Reflect.h"
+
+namespace bench {
+
+// An object of the game's, which a script reaches by a static.
+class Target : public rt::Object {
+    RT_CLASS(Target);
+
+public:
+    double x = 0;
+    int32_t steps = 0;
+    void step() { ++steps; }
+    static inline rt::Ref<Target> instance;
+};
+
+RT_REFLECT(Target, "bench.Target", rt::Object) {
+    r.construct([](rt::Args) { return rt::make<Target>(); });
+    r.field("x", &Target::x);
+    r.field("steps", &Target::steps);
+    r.method("step", &Target::step);
+    r.staticField("instance", &Target::instance);
+}
+
+}  // namespace bench
+
+namespace {
+
+constexpr int64_t kPasses = 100000;
+
+// The loop `body` run `kPasses` times by one call of a script's function, with the record
+// watching or not.
+void run(benchmark::State& state, const char* body, bool watched) {
+    bench::Target::instance = rt::make<bench::Target>();
+    GlobalChanges changes;
+    if (watched) changes.watch({});
+    else rt::ScriptChanges::watch(nullptr);
+    const rt::Ref<quorvex::rune::Rune> script = quorvex::rune::Rune::create(
+        std::string("import bench.Target; var t = Target.instance; var own = new Target();\n"
+                    "function loop() { for (i in 0...") +
+            std::to_string(kPasses) + ") " + body + " }",
+        rt::Value(rt::make<quorvex::rune::RuneConfig>("changes")));
+    for (auto _ : state) benchmark::DoNotOptimize(script->call("loop"));
+    state.SetItemsProcessed(state.iterations() * kPasses);
+    script->destroy();
+    changes.giveBack(GlobalChanges::Whose::All, GlobalChanges::Which::Everything);
+    bench::Target::instance = nullptr;
+}
+
+void GameFieldWrites(benchmark::State& state) { run(state, "t.x = i;", state.range(0)); }
+void GameMethodCalls(benchmark::State& state) { run(state, "t.step();", state.range(0)); }
+void OwnFieldWrites(benchmark::State& state) { run(state, "own.x = i;", state.range(0)); }
+
+BENCHMARK(GameFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameMethodCalls)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OwnFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
