@@ -7,6 +7,7 @@
 #include "orb/OrbBasic.h"
 #include "orb/OrbG.h"
 #include "orb/system/GlobalPlaces.h"
+#include "orb/util/IOrbPool.h"
 #include "orb/util/IOrbPooled.h"
 #include "orb/util/Intact.h"
 #include "orb/util/OrbSharedObject.h"
@@ -92,6 +93,11 @@ bool keyed(const rt::Object& container) {
 
 // An object the script did not make, whose members or entries a call may change.
 bool gameObject(const rt::Value& value) { return heldObject(value) && !value.asFunction() && !value.rawObject()->madeByScriptWork(); }
+
+// An object whose members no record keeps: one with a life of its own, or a pool, whose store
+// holds whatever its takers last gave back (its count and its entries given back apart would hand
+// out what is gone).
+bool unrecorded(const rt::Value& value) { return ownLife(value) || dynamic_cast<const IOrbPool*>(value.rawObject()); }
 
 // A game object destroyed since: out of the game, and without the parts its class always holds.
 // (One a script only broke, a part of it nulled, gets back what it held.)
@@ -243,9 +249,9 @@ bool GlobalChanges::classesBuilt() noexcept {
 bool GlobalChanges::recorded(const rt::Object& holder) {
     // By class: a class's instances are alike in having lives of their own or not.
     const rt::ClassInfo* info = holder.classInfo();
-    if (!info) return !ownLife(rt::Value(&holder));
+    if (!info) return !unrecorded(rt::Value(&holder));
     const auto [at, fresh] = ownLifeClasses_.try_emplace(info, false);
-    if (fresh) at->second = ownLife(rt::Value(&holder));
+    if (fresh) at->second = unrecorded(rt::Value(&holder));
     return !at->second;
 }
 
@@ -284,7 +290,7 @@ void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Foun
 }
 
 void GlobalChanges::seeHeld(const rt::Value& value, bool members, Found& into) {
-    if (!gameObject(value) || ownLife(value)) return;
+    if (!gameObject(value) || unrecorded(value)) return;
     rt::Object& object = *value.rawObject();
     if (members && value.kind() == rt::ValueKind::Instance && recorded(object)) seeMembers(object, false, false, into);
     if (holdsEntries(value) && into.containers.insert(&object).second) see(ScriptPlace::ofEntries(object), into);

@@ -125,7 +125,8 @@ private:
     std::vector<rt::Object*> engineHolders_;
     // The members kept (`keep`), found at each watch.
     std::unordered_set<const rt::Member*> kept_;
-    // Whether objects of a class have lives of their own, as found once per class.
+    // Whether objects of a class are kept by no record (lives of their own, pools), found once per
+    // class.
     std::unordered_map<const rt::ClassInfo*, bool> ownLifeClasses_;
     // What of each class (its statics, or an instance's members) a call may change, found once:
     // the members it stores (what a getter gives may be made at the read, or be derived from what

@@ -12,6 +12,25 @@ rt::Array& OrbPool::storage() const {
     return *_pool;
 }
 
+namespace {
+
+// Puts an object in the store's slot `count`. The pool's own store is written in place, not by
+// the list's setter, whose change a script's call would be told of: what a pool holds is whatever
+// its takers last gave back, no script's to give back. A count a script set out of the store's
+// range goes through the setter, which bounds the growth.
+void putInSlot(rt::Array& items, int32_t count, rt::Value object) {
+    if (count >= 0 && count < items.length()) {
+        items.items[static_cast<size_t>(count)] = std::move(object);
+    } else if (count == items.length()) {
+        items.makeRoom(items.items.size() + 1);
+        items.items.push_back(std::move(object));
+    } else {
+        items.set(count, std::move(object));
+    }
+}
+
+}  // namespace
+
 rt::Value OrbPool::make() const {
     if (_direct && _constructor.get() == _directFactory) return _direct();
     return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>());
@@ -30,7 +49,7 @@ void OrbPool::store(rt::Object* object) {
     // An object taken and returned again usually finds itself in its stale slot: no write then.
     const bool inPlace = _count >= 0 && _count < items.length() &&
                          items.items[static_cast<size_t>(_count)].rawObject() == object;
-    if (!inPlace) items.set(_count, rt::Value(object));
+    if (!inPlace) putInSlot(items, _count, rt::Value(object));
     ++_count;
 }
 
@@ -60,7 +79,7 @@ void OrbPool::preAllocate(int32_t count) {
         work.step(rt::ScriptWork::kObjectUnits);
         rt::Value v = make();
         if (!v.rawObject()) return;
-        storage().set(_count, v);
+        putInSlot(storage(), _count, std::move(v));
         ++_count;
     }
 }

@@ -71,6 +71,7 @@ std::vector<Row> rows() {
 class PlayStateGlobalsDamage : public PlayStateSong, public testing::WithParamInterface<Row> {};
 
 TEST_P(PlayStateGlobalsDamage, EveryMenuGoesOn) {
+    const std::vector<GlobalsTarget> emptied = targets();
     write(std::string("mods/scripts/") + GetParam().file, GetParam().script());
     chart({"[500,0,0]"}, 1500);
     play();
@@ -91,10 +92,14 @@ TEST_P(PlayStateGlobalsDamage, EveryMenuGoesOn) {
         EXPECT_NO_THROW(enter(make())) << name;
         EXPECT_NO_THROW(stepUntil([] { return false; }, 30)) << name;
     }
-    if (GetParam().name.ends_with("Nulled"))
-        EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& line) {
-            return line.ends_with(" was emptied by a script and is put back");
-        }));
+    // What the script emptied holds an object again: given back as the script ended, or put back
+    // by the repair, which says so.
+    if (!GetParam().name.ends_with("Nulled")) return;
+    std::vector<std::string> held;
+    for (const GlobalsTarget& target : targets()) held.push_back(target.className + "." + target.path);
+    for (const GlobalsTarget& target : emptied)
+        EXPECT_NE(std::find(held.begin(), held.end(), target.className + "." + target.path), held.end())
+            << target.className << "." << target.path << " holds an object again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayStateGlobalsDamage, testing::ValuesIn(rows()),
