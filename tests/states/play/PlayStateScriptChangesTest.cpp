@@ -115,6 +115,10 @@ TEST_P(PlayStateScriptChanges, TheGameIsTheGameAgainAfterTheSong) {
     const Row& row = GetParam();
     Highscore::setScore("record-check", 4321);
     ClientPrefs::saveSettings();
+    // The files as a song with no script and the menus leave them: the game saves the scores of
+    // what was played and chosen.
+    playAndLeave("", 30);
+    everyMenuWorks();
     const std::map<std::string, std::string> saved = saveFiles();
     before = {ClientPrefs::data->framerate, ClientPrefs::data->safeFrames, ClientPrefs::data->downScroll,
               ClientPrefs::data->gameplaySettings->get("botplay"), {}, Highscore::songScores->get("record-check").toFloat(),
@@ -128,7 +132,14 @@ TEST_P(PlayStateScriptChanges, TheGameIsTheGameAgainAfterTheSong) {
     EXPECT_TRUE(row.asBefore()) << "the game holds what it held";
     everyMenuWorks();
     EXPECT_TRUE(row.asBefore()) << "the game holds what it held after the menus";
-    EXPECT_EQ(saveFiles(), saved) << "the settings and binds files hold what they held";
+    // As after a song with no script.
+    const std::map<std::string, std::string> files = saveFiles();
+    for (const auto& [path, bytes] : saved) {
+        const auto now = files.find(path);
+        EXPECT_TRUE(now != files.end() && now->second == bytes)
+            << path << " holds what it held\nbefore: " << bytes << "\nafter:  " << (now == files.end() ? "(gone)" : now->second);
+    }
+    for (const auto& [path, bytes] : files) EXPECT_TRUE(saved.count(path)) << path << " was not written before the song";
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, PlayStateScriptChanges, testing::ValuesIn(kRows),
