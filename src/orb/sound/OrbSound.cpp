@@ -184,6 +184,9 @@ OrbSound* OrbSound::stop() {
 }
 
 void OrbSound::stopped(const rt::Value&) {
+    // The completion's function may let go of the sound (destroy it, drop the last holder of it):
+    // it is held until its own clean-up after the call is done.
+    const rt::Ref<OrbSound> self(this);
     if (!onComplete.isNull()) rt::callValue(onComplete);
     if (looped) {
         cleanup(false);

@@ -191,6 +191,33 @@ TEST_F(OrbSoundTest, CompletionLoopsStopsOrResets) {
     EXPECT_EQ(front->list->length, pooled);
 }
 
+// A completion that lets go of its own sound (destroys it and drops its only holder) ends with
+// the sound's clean-up done on a sound still there: at the channel's end and at an end time.
+TEST_F(OrbSoundTest, ASoundLetGoByItsOwnCompletionIsCleanedUpAfterIt) {
+    for (const bool looped : {false, true}) {
+        for (const bool byEndTime : {false, true}) {
+            completions = 0;
+            rt::Ref<OrbSound> sound = rt::make<OrbSound>();
+            const rt::Value letGo(rt::makeFunction("letGo", 0, [&](std::span<const rt::Value>) {
+                ++completions;
+                sound->destroy();
+                sound = nullptr;
+                return rt::Value();
+            }));
+            sound->loadEmbedded(rt::Value(kBeep), looped, false, letGo);
+            if (byEndTime) sound->play(false, 0, 50.0);
+            else sound->play();
+            const double length = sound->get_length();
+            for (int i = 0; i < 3 && sound; ++i) {
+                run(byEndTime ? 60 : length + 10);
+                if (sound) sound->update(0.06);
+            }
+            EXPECT_EQ(completions, 1) << looped << byEndTime;
+            EXPECT_FALSE(sound) << looped << byEndTime;
+        }
+    }
+}
+
 TEST_F(OrbSoundTest, EndTimeCompletesInTheUpdate) {
     auto sound = front->load(rt::Value(kBeep), 1, false, nullptr, false, false, {}, counter());
     sound->play(false, 0, 100.0);
