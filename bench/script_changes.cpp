@@ -1,12 +1,14 @@
 // What the record of scripts' changes costs a script: a loop of writes by name of a field of an
-// object the game made, of calls of its method, and of writes of an object the script made (which
-// the record leaves alone), each with the engine's record watching and with none, in the same
-// program: the ratio of the two is the record's cost.
+// object the game made, of calls of its method, of an entry of its list of 10,000 set and set back
+// and of one pushed and popped, and of writes of an object the script made (which the record
+// leaves alone), each with the engine's record watching and with none, in the same program: the
+// ratio of the two is the record's cost.
 #include <benchmark/benchmark.h>
 
 #include "orb/system/GlobalChanges.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 
 namespace bench {
@@ -20,6 +22,8 @@ public:
     int32_t steps = 0;
     void step() { ++steps; }
     static inline rt::Ref<Target> instance;
+    // A list of the game's, apart from the instance, whose method's calls then look at none of it.
+    static inline rt::Ref<rt::Array> list;
 };
 
 RT_REFLECT(Target, "bench.Target", rt::Object) {
@@ -28,6 +32,7 @@ RT_REFLECT(Target, "bench.Target", rt::Object) {
     r.field("steps", &Target::steps);
     r.method("step", &Target::step);
     r.staticField("instance", &Target::instance);
+    r.staticField("list", &Target::list);
 }
 
 }  // namespace bench
@@ -40,6 +45,7 @@ constexpr int64_t kPasses = 100000;
 // watching or not.
 void run(benchmark::State& state, const char* body, bool watched) {
     bench::Target::instance = rt::make<bench::Target>();
+    bench::Target::list = rt::make<rt::Array>(std::vector<rt::Value>(10000, rt::Value(0)));
     GlobalChanges changes;
     if (watched) changes.watch({});
     else rt::ScriptChanges::watch(nullptr);
@@ -53,14 +59,19 @@ void run(benchmark::State& state, const char* body, bool watched) {
     script->destroy();
     changes.giveBack(GlobalChanges::Whose::All, GlobalChanges::Which::Everything);
     bench::Target::instance = nullptr;
+    bench::Target::list = nullptr;
 }
 
 void GameFieldWrites(benchmark::State& state) { run(state, "t.x = i;", state.range(0)); }
 void GameMethodCalls(benchmark::State& state) { run(state, "t.step();", state.range(0)); }
 void OwnFieldWrites(benchmark::State& state) { run(state, "own.x = i;", state.range(0)); }
+void GameListEntrySetAndBack(benchmark::State& state) { run(state, "{ Target.list[5000] = i; Target.list[5000] = 0; }", state.range(0)); }
+void GameListPushAndPop(benchmark::State& state) { run(state, "{ Target.list.push(i); Target.list.pop(); }", state.range(0)); }
 
 BENCHMARK(GameFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameMethodCalls)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OwnFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameListEntrySetAndBack)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameListPushAndPop)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

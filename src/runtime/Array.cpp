@@ -22,8 +22,10 @@ void Array::charge() { charge_.set(std::max(charge_.bytes(), items.capacity() * 
 
 void Array::set(int32_t index, Value v) {
     if (index < 0) return;
-    const ScriptChanges::Change change(this, nullptr);
     const auto at = static_cast<size_t>(index);
+    // One entry set, or one added at the end, is a change of that entry; past the end, of the
+    // entries between as well.
+    const ScriptChanges::Change change(this, index, items.size());
     if (at >= items.size()) {
         if (index >= kMaxGrowth) throw Error(Value("Array index out of range: " + std::to_string(index)));
         makeRoom(at + 1);

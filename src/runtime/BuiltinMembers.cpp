@@ -189,7 +189,7 @@ const Table& arrayMethods() {
                       arr(a).push(x.value(0));
                       return Value(arr(a).length());
                   },
-                  1, true, nullptr, BuiltinMethod::Changes::Entries}},
+                  1, true, nullptr, BuiltinMethod::Changes::Pushed}},
         {"pop", {[](const Value& a, Args) {
                      auto& items = arr(a).items;
                      if (items.empty()) return Value();
@@ -197,7 +197,7 @@ const Table& arrayMethods() {
                      items.pop_back();
                      return last;
                  },
-                 0, true, nullptr, BuiltinMethod::Changes::Entries}},
+                 0, true, nullptr, BuiltinMethod::Changes::Popped}},
         {"shift", {[](const Value& a, Args) {
                        auto& items = arr(a).items;
                        if (items.empty()) return Value();
@@ -392,6 +392,13 @@ Value BuiltinMethod::call(const Value& self, std::span<const Value> args) const 
         }
         case Changes::Entries: {
             const ScriptChanges::Change change(self.rawObject(), nullptr);
+            return fn(self, Args(args));
+        }
+        case Changes::Pushed:
+        case Changes::Popped: {
+            const size_t length = static_cast<const Array*>(self.rawObject())->items.size();
+            const auto at = static_cast<int32_t>(changes == Changes::Pushed ? length : length - 1);
+            const ScriptChanges::Change change(self.rawObject(), length == 0 ? 0 : at, length);
             return fn(self, Args(args));
         }
     }

@@ -24,8 +24,8 @@ class Args;
 // text forms run none).
 struct BuiltinMethod {
     // What a call changes of its receiver: nothing, the entry at its first argument (a map's
-    // key), or any of its entries.
-    enum class Changes : uint8_t { Nothing, Entry, Entries };
+    // key), any of its entries, or the entry a list's push adds or its pop takes out.
+    enum class Changes : uint8_t { Nothing, Entry, Entries, Pushed, Popped };
 
     Value (*fn)(const Value& self, Args args);
     int32_t arity;

@@ -61,6 +61,13 @@ public:
         Change(Object* container, Name name) {
             if (heard(container, false)) [[unlikely]] beginEntry(*container, Value(name.str()));
         }
+        // A change of the entry at `index` of a list of `length` entries: one of that entry alone
+        // when it is there or is the next, else of all the list's entries.
+        Change(Object* list, int32_t index, size_t length) {
+            if (!heard(list, false)) [[likely]] return;
+            if (index >= 0 && static_cast<size_t>(index) <= length) beginEntry(*list, Value(index));
+            else begin(*list, nullptr, false);
+        }
         ~Change() {
             if (told_) [[unlikely]] told_->after();
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 #include "orb/OrbBasic.h"
 #include "orb/OrbG.h"
@@ -109,35 +110,32 @@ bool destroyed(const rt::Object& object) {
 // What a list's entry given back may be: no object, or one still usable.
 bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isString() || usable(entry); }
 
-// The first of `entries` that is `entry`; none when there is none.
-std::vector<rt::Value>::iterator find(std::vector<rt::Value>& entries, const rt::Value& entry) {
-    return std::find_if(entries.begin(), entries.end(), [&](const rt::Value& e) { return identical(e, entry); });
+// Adds to a list's record what one change did to its entries: `before`, from the entry at `from`,
+// became `now`. Only what lies between the entries both begin and end with is looked at, so that a
+// change of one entry costs one entry's work: those taken out, each where the one before it went,
+// then those put in their place. A change that undoes the last one recorded takes it off.
+void entriesChanged(std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
+                    std::vector<GlobalChanges::EntryChange>& entries) {
+    size_t head = 0;
+    while (head < before.size() && head < now.size() && identical(before[head], now[head])) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           identical(before[before.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    const size_t at = from + head;
+    const auto record = [&](const rt::Value& entry, size_t where, bool added) {
+        if (!entries.empty() && entries.back().added != added && entries.back().at == where && identical(entries.back().entry, entry))
+            entries.pop_back();
+        else
+            entries.push_back({entry, where, added});
+    };
+    for (const rt::Value& entry : before.subspan(head, before.size() - head - tail)) record(entry, at, false);
+    const std::span<const rt::Value> put = now.subspan(head, now.size() - head - tail);
+    for (size_t i = 0; i < put.size(); ++i) record(put[i], at + i, true);
 }
 
-// Each entry of `from` that `other` lacks, as many times as it lacks it.
-std::vector<rt::Value> without(std::vector<rt::Value> from, std::vector<rt::Value> other) {
-    std::vector<rt::Value> left;
-    for (const rt::Value& entry : from) {
-        const auto at = find(other, entry);
-        if (at == other.end()) left.push_back(entry);
-        else other.erase(at);
-    }
-    return left;
-}
-
-// Adds to a list's record the entries one change added and took out.
-void entriesChanged(const std::vector<rt::Value>& before, const std::vector<rt::Value>& now, std::vector<rt::Value>& added,
-                    std::vector<rt::Value>& takenOut) {
-    for (const rt::Value& entry : without(now, before)) {
-        // One taken out before is back.
-        if (const auto at = find(takenOut, entry); at != takenOut.end()) takenOut.erase(at);
-        else added.push_back(entry);
-    }
-    for (const rt::Value& entry : without(before, now)) {
-        if (const auto at = find(added, entry); at != added.end()) added.erase(at);
-        else takenOut.push_back(entry);
-    }
-}
+// An object (no plain value, no text) among a list's entries.
+const rt::Object* entryObject(const rt::Value& entry) { return entry.isHeap() && !entry.isString() ? entry.rawObject() : nullptr; }
 
 // The value at `key` of a map's or record's entries as ScriptPlace reads them (key, value, ...).
 ScriptPlace::Held entryIn(const std::vector<rt::Value>& entries, const rt::Value& key) {
@@ -352,6 +350,13 @@ void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
     if (givingBack_) return;
     Found found{running.seen, {}, {}};
     try {
+        if (container.valueKind() == rt::ValueKind::Array) {
+            if (!recorded(container) || !key.isInt() || key.rawInt() < 0) return;
+            Seen seen{ScriptPlace::ofEntries(container), rt::Value(&container), {}, key.rawInt()};
+            seen.before = readSeen(seen);
+            running.seen.push_back(std::move(seen));
+            return;
+        }
         see(ScriptPlace::ofEntry(container, key), found);
     } catch (...) {
         running.seen.clear();
@@ -373,7 +378,13 @@ void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call) noex
     if (givingBack_ || !by) return;
     try {
         for (const Seen& s : seen) {
-            Held now = s.place.read();
+            Held now = readSeen(s);
+            if (s.index >= 0) {
+                if (now.present == s.before.present && (!now.present || identical(now.value, s.before.value))) continue;
+                changedEntries(s, s.before.present ? std::span(&s.before.value, 1) : std::span<const rt::Value>(),
+                               now.present ? std::span(&now.value, 1) : std::span<const rt::Value>(), static_cast<size_t>(s.index), *by);
+                continue;
+            }
             if (same(s.place, now, s.before)) continue;
             if (s.place.kind == ScriptPlace::Kind::Entries && keyed(*s.place.holder)) {
                 // A map's or record's entries are kept by key.
@@ -405,10 +416,37 @@ GlobalChanges::Running& GlobalChanges::begin() {
     return running;
 }
 
+GlobalChanges::Held GlobalChanges::readSeen(const Seen& seen) {
+    if (seen.index < 0) return seen.place.read();
+    const std::vector<rt::Value>& items = static_cast<const rt::Array*>(seen.place.holder)->items;
+    const auto at = static_cast<size_t>(seen.index);
+    return at < items.size() ? Held{items[at], true, {}} : Held{rt::Value(), false, {}};
+}
+
+void GlobalChanges::changedEntries(const Seen& seen, std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
+                                   const rt::ScriptHost& by) {
+    const ScriptPlace& place = seen.place;
+    Record& record = recordOf(place);
+    auto [at, fresh] = record.try_emplace(place);
+    Changed& changed = at->second;
+    if (fresh) {
+        changed.place = place;
+        changed.alive = place.holder;
+    }
+    changed.by = by.life();
+    entriesChanged(before, now, from, changed.entries);
+    seenByOuter(place);
+    // Changed back to what it held: nothing to give back.
+    if (changed.entries.empty()) record.erase(at);
+}
+
 void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call) {
     const ScriptPlace& place = seen.place;
-    const bool entries = place.kind == ScriptPlace::Kind::Entries;
-    if (!entries && (ownLife(now.value) || ownLife(seen.before.value))) return;
+    if (place.kind == ScriptPlace::Kind::Entries) {
+        changedEntries(seen, seen.before.items, now.items, 0, by);
+        return;
+    }
+    if (ownLife(now.value) || ownLife(seen.before.value)) return;
     // What a method let go of into a pool may be another's already.
     if (call && dynamic_cast<const IOrbPooled*>(seen.before.value.rawObject())) return;
     // A mod saves its own data in fields of the save's record of its own, written by the script.
@@ -422,17 +460,16 @@ void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by
         changed.before = seen.before;
     }
     changed.by = by.life();
-    if (entries) entriesChanged(seen.before.items, now.items, changed.added, changed.takenOut);
     changed.left = std::move(now);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
-    if (entries ? changed.added.empty() && changed.takenOut.empty() : same(place, changed.left, changed.before)) record.erase(at);
+    if (same(place, changed.left, changed.before)) record.erase(at);
 }
 
 void GlobalChanges::seenByOuter(const ScriptPlace& place) {
     for (size_t i = 0; i < depth_; ++i)
         for (Seen& seen : running_[i].seen)
-            if (seen.place.holder == place.holder) seen.before = seen.place.read();
+            if (seen.place.holder == place.holder) seen.before = readSeen(seen);
 }
 
 std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
@@ -470,7 +507,7 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
     // A change running now (a script's call that asked for this) does not take what was given
     // back for one of its own.
     for (size_t i = 0; i < depth_; ++i)
-        for (Seen& seen : running_[i].seen) seen.before = seen.place.read();
+        for (Seen& seen : running_[i].seen) seen.before = readSeen(seen);
     std::vector<std::string> lines;
     try {
         writeSavesHolding(givenBack);
@@ -503,31 +540,48 @@ GlobalChanges::Given GlobalChanges::giveBack(Changed& changed) {
     return Given::Back;
 }
 
-// The entries added go; those taken out that can still be used come back where they were: into
-// a list whatever the game did with it besides; into a display container, a child the engine's
-// globals still hold (the game's sprite, the cursor's), not one whose owner went (the sprite of
-// a camera destroyed since).
+// The changes are undone, the latest first: an entry added goes (from where it was put, or the
+// last place that holds it, when the game moved it since); one taken out that can still be used
+// comes back where it was: into a list whatever the game did with it besides, unless the game put
+// that object back itself; into a display container, a child the engine's globals still hold (the
+// game's sprite, the cursor's), not one whose owner went (the sprite of a camera destroyed since).
 void GlobalChanges::giveBackEntries(const Changed& changed) {
     rt::Object& holder = *changed.place.holder;
-    std::vector<rt::Value> before = changed.before.items;
-    const auto at = [&](const rt::Value& entry) { return static_cast<size_t>(find(before, entry) - before.begin()); };
+    const std::vector<EntryChange>& entries = changed.entries;
     if (auto* list = dynamic_cast<rt::Array*>(&holder)) {
-        for (const rt::Value& entry : changed.added)
-            if (const auto found = find(list->items, entry); found != list->items.end()) list->items.erase(found);
-        for (const rt::Value& entry : changed.takenOut) {
-            if (!usableEntry(entry) || find(list->items, entry) != list->items.end()) continue;
-            const size_t index = std::min(at(entry), list->items.size());
-            list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(index), entry);
+        std::vector<rt::Value>& items = list->items;
+        std::unordered_set<const rt::Object*> putBackByGame;
+        for (const rt::Value& item : items)
+            if (const rt::Object* object = entryObject(item)) putBackByGame.insert(object);
+        for (const EntryChange& change : entries)
+            if (change.added) putBackByGame.erase(entryObject(change.entry));
+        for (auto change = entries.rbegin(); change != entries.rend(); ++change) {
+            const rt::Value& entry = change->entry;
+            if (change->added) {
+                if (change->at < items.size() && identical(items[change->at], entry)) {
+                    items.erase(items.begin() + static_cast<std::ptrdiff_t>(change->at));
+                    continue;
+                }
+                const auto found = std::find_if(items.rbegin(), items.rend(), [&](const rt::Value& e) { return identical(e, entry); });
+                if (found != items.rend()) items.erase(std::next(found).base());
+                continue;
+            }
+            if (!usableEntry(entry) || putBackByGame.count(entryObject(entry))) continue;
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(change->at, items.size())), entry);
         }
         return;
     }
     auto& display = dynamic_cast<platform::DisplayObjectContainer&>(holder);
-    for (const rt::Value& entry : changed.added)
-        if (auto* child = entry.as<platform::DisplayObject>(); child && child->parent() == &display) display.removeChild(child);
-    for (const rt::Value& entry : changed.takenOut) {
-        auto* child = entry.as<platform::DisplayObject>();
-        if (!child || child->parent() || !usableEntry(entry) || !heldByEngine(*child)) continue;
-        display.addChildAt(rt::Ref<platform::DisplayObject>(child), static_cast<int32_t>(std::min<size_t>(at(entry), display.numChildren())));
+    for (auto change = entries.rbegin(); change != entries.rend(); ++change) {
+        auto* child = change->entry.as<platform::DisplayObject>();
+        if (!child) continue;
+        if (change->added) {
+            if (child->parent() == &display) display.removeChild(child);
+            continue;
+        }
+        if (child->parent() || !usableEntry(change->entry) || !heldByEngine(*child)) continue;
+        display.addChildAt(rt::Ref<platform::DisplayObject>(child),
+                           static_cast<int32_t>(std::min<size_t>(change->at, display.numChildren())));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +51,13 @@ public:
     enum class Whose : uint8_t { Ended, All };
     enum class Which : uint8_t { Globals, Everything };
 
+    // An entry a change added to a list or display container, or took out of it, and where.
+    struct EntryChange {
+        rt::Value entry;
+        size_t at = 0;
+        bool added = false;
+    };
+
     explicit GlobalChanges(PlacesAdded placesAdded = {}) : placesAdded_(std::move(placesAdded)) {}
     ~GlobalChanges();
     GlobalChanges(const GlobalChanges&) = delete;
@@ -81,22 +89,25 @@ private:
         ScriptPlace place;
         // The holder, watched so that one deleted since is known (a class is never deleted).
         rt::Weak<rt::Object> alive;
+        // Of a member or entry: what it held before the first change and after the last.
         Held before;
         Held left;
-        // Of entries: those added and those taken out, counted against the entries before.
-        std::vector<rt::Value> added;
-        std::vector<rt::Value> takenOut;
+        // Of entries: those added and those taken out, in the order of the changes (a change
+        // that undoes the one before it takes it off), given back latest first.
+        std::vector<EntryChange> entries;
         rt::ScriptHost::Life by;
     };
     using Record = std::map<ScriptPlace, Changed>;
     // What a give-back did with a change: gave it back, found nothing to give back (the game
     // wrote the place since, or its object is gone), or left it (its object was destroyed).
     enum class Given : uint8_t { Back, Nothing, Left };
-    // A place as a change running now found it, holding its holder for the change.
+    // A place as a change running now found it, holding its holder for the change. A change of
+    // one entry of a list (`index`, set, pushed or popped) sees that entry only, not the list.
     struct Seen {
         ScriptPlace place;
         rt::Value held;
         Held before;
+        int64_t index = -1;
     };
     // A change running now: the places it may change, and whether it is a method's call, whose
     // writes are its method's rather than the script's own.
@@ -171,6 +182,12 @@ private:
     bool isGlobal(const ScriptPlace& place) const;
     // Records a change a script made now, in a method's `call` or by its own act.
     void changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call);
+    // Records what a change did to a list's or display container's entries: `before` became
+    // `now`, from the entry at `from` on.
+    void changedEntries(const Seen& seen, std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
+                        const rt::ScriptHost& by);
+    // What the place a change found holds now: the entry of a list it changes, or the place.
+    static Held readSeen(const Seen& seen);
     // Outer changes running now of the same holder take what an inner one left as theirs to
     // compare with.
     void seenByOuter(const ScriptPlace& place);

@@ -121,8 +121,8 @@ template <class Write>
     switch (container.kind()) {
         case rt::ValueKind::Array: {
             auto* list = static_cast<rt::Array*>(container.rawObject());
-            // An entry changed in place is a change of the list as one set through it is.
-            const rt::ScriptChanges::Change change(list, nullptr);
+            // An entry changed in place is a change of that entry as one set through it is.
+            const rt::ScriptChanges::Change change(list, index.rawInt(), list->items.size());
             std::vector<Value>& items = list->items;
             const int32_t i = index.rawInt();
             return i >= 0 && static_cast<size_t>(i) < items.size() && write(items[static_cast<size_t>(i)]);
@@ -3264,7 +3264,7 @@ Value Machine::callMethod(const MachineInstr& ins) {
     if (noUsings) {
         if (o.kind() == rt::ValueKind::Array && ins.count == 1 && s.name == push) {
             rt::Array* a = o.asArray();
-            const rt::ScriptChanges::Change change(a, nullptr);
+            const rt::ScriptChanges::Change change(a, a->length(), a->items.size());
             a->push(args[0]);
             return Value(a->length());
         }

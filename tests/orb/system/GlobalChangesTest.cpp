@@ -244,6 +244,34 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     GameHeld::record = nullptr;
 }
 
+// A list of the game's changed by a run of acts gets back its entries in their order: each act
+// of one entry (set, set in place, pushed, popped) kept as that entry's change, the acts of many
+// (shift, splice, insert, remove, reverse, set past the end) as the entries they moved.
+TEST_F(GlobalChangesTest, AListChangedByARunOfActsGetsBackItsEntriesInOrder) {
+    const char* const runs[] = {
+        "for (i in 0...2000) l.push(i); l.pop(); l.pop();",
+        "l[0] = 1; l[4] = 2; l[5] = 3; l[0] += 5; l[2]++;",
+        "l[9] = 4;",
+        "l.shift(); l.shift(); l.pop(); l[0] = 7;",
+        "l.splice(1, 3); l.insert(1, 9); l.push(l.shift());",
+        "l.unshift(0); while (l.length > 0) l.pop();",
+        "l.remove(20); l.remove(40); l.push(20);",
+        "l.reverse(); l[1] = l[3];",
+    };
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        GameHeld::settings = rt::make<HeldSettings>();
+        GameHeld::settings->items = rt::make<rt::Array>(std::initializer_list<rt::Value>{10, 20, 30, 40, 50});
+        rt::Ref<Rune> s = script("import tests.GameHeld; var l = GameHeld.settings.items; " + std::string(run));
+        s->destroy();
+        switchState();
+        std::vector<int32_t> now;
+        for (const rt::Value& entry : GameHeld::settings->items->items) now.push_back(entry.toInt());
+        EXPECT_EQ(now, (std::vector<int32_t>{10, 20, 30, 40, 50}));
+    }
+    GameHeld::settings = nullptr;
+}
+
 TEST_F(GlobalChangesTest, WhatTheGameWroteSinceOfAnEntryStays) {
     GameHeld::binds = rt::make<rt::StringMap>();
     GameHeld::binds->set("up", 38);
