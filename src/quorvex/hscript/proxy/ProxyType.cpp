@@ -165,26 +165,28 @@ std::string ProxyType::getEnumName(const rt::Value& e) {
 
 RT_REFLECT(ProxyType, "quorvex.hscript.proxy.ProxyType", rt::Object) {
     r.construct([](rt::Args) { return rt::make<ProxyType>(); });
-    r.staticMethod("typeof", [](Value v) { return ProxyType::typeof_(v); });
-    r.staticMethod("getClass", [](Value o) { return ProxyType::getClass(o); });
-    r.staticMethod("getEnum", [](Value o) { return ProxyType::getEnum(o); });
-    r.staticMethod("resolveClass", &ProxyType::resolveClass);
-    r.staticMethod("resolveEnum", &ProxyType::resolveEnum);
+    // What only looks a type up, or makes an object without running its constructor, runs no
+    // script code and changes nothing a script reaches.
+    r.scriptFreeStaticMethod("typeof", [](Value v) { return ProxyType::typeof_(v); });
+    r.scriptFreeStaticMethod("getClass", [](Value o) { return ProxyType::getClass(o); });
+    r.scriptFreeStaticMethod("getEnum", [](Value o) { return ProxyType::getEnum(o); });
+    r.scriptFreeStaticMethod("resolveClass", &ProxyType::resolveClass);
+    r.scriptFreeStaticMethod("resolveEnum", &ProxyType::resolveEnum);
     r.staticMethod("allEnums", [](Value e) { return ProxyType::allEnums(e); });
-    r.staticMethod("createEmptyInstance", [](Value c) { return ProxyType::createEmptyInstance(c); });
+    r.scriptFreeStaticMethod("createEmptyInstance", [](Value c) { return ProxyType::createEmptyInstance(c); });
     r.staticMethod("createEnum", [](Value e, std::string c, Value p) { return ProxyType::createEnum(e, c, p); });
     r.staticMethod("createEnumIndex", [](Value e, int32_t i, Value p) { return ProxyType::createEnumIndex(e, i, p); });
     r.staticMethod("createInstance", [](Value c, Value a) { return ProxyType::createInstance(c, a); });
-    r.staticMethod("getClassFields", [](Value c) { return ProxyType::getClassFields(c); });
-    r.staticMethod("getClassName", [](Value c) { return ProxyType::getClassName(c); });
-    r.staticMethod("getEnumConstructs", [](Value e) { return ProxyType::getEnumConstructs(e); });
-    r.staticMethod("getInstanceFields", [](Value c) { return ProxyType::getInstanceFields(c); });
-    r.staticMethod("getSuperClass", [](Value c) { return ProxyType::getSuperClass(c); });
+    r.scriptFreeStaticMethod("getClassFields", [](Value c) { return ProxyType::getClassFields(c); });
+    r.scriptFreeStaticMethod("getClassName", [](Value c) { return ProxyType::getClassName(c); });
+    r.scriptFreeStaticMethod("getEnumConstructs", [](Value e) { return ProxyType::getEnumConstructs(e); });
+    r.scriptFreeStaticMethod("getInstanceFields", [](Value c) { return ProxyType::getInstanceFields(c); });
+    r.scriptFreeStaticMethod("getSuperClass", [](Value c) { return ProxyType::getSuperClass(c); });
     r.staticMethod("enumConstructor", [](Value e) { return ProxyType::enumConstructor(e); });
     r.staticMethod("enumEq", [](Value a, Value b) { return ProxyType::enumEq(a, b); });
-    r.staticMethod("enumIndex", [](Value e) { return ProxyType::enumIndex(e); });
+    r.scriptFreeStaticMethod("enumIndex", [](Value e) { return ProxyType::enumIndex(e); });
     r.staticMethod("enumParameters", [](Value e) { return ProxyType::enumParameters(e); });
-    r.staticMethod("getEnumName", [](Value e) { return ProxyType::getEnumName(e); });
+    r.scriptFreeStaticMethod("getEnumName", [](Value e) { return ProxyType::getEnumName(e); });
 }
 
 }  // namespace quorvex::hscript::proxy
