@@ -36,7 +36,7 @@ struct Row {
 // What the game held before the song, which each row compares with.
 struct Before {
     int32_t framerate;
-    int32_t safeFrames;
+    double safeFrames;
     bool downScroll;
     rt::Value botplay;
     std::map<std::string, size_t> binds;
