@@ -64,6 +64,9 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
         if (gameHeight == 0) gameHeight = root->stage()->stageHeight();
     }
     const rt::Ref<OrbGame> previous = OrbG::game;
+    // The game made would take the running game's place, leaving it without its state.
+    if (previous && rt::ScriptBudget::running())
+        throw rt::Error(rt::Value("A game is running: a script cannot make another"));
     try {
         OrbG::init(this, gameWidth, gameHeight);
         OrbG::set_updateFramerate(updateFramerate);

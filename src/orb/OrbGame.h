@@ -32,7 +32,8 @@ class OrbGame : public platform::Sprite {
     RT_CLASS(OrbGame);
 
 public:
-    // Zero width or height takes the stage's; no initial state gives a plain OrbState.
+    // Zero width or height takes the stage's; no initial state gives a plain OrbState. A script's
+    // call may not make one while a game runs: it would take that game's place.
     OrbGame(int32_t gameWidth = 0, int32_t gameHeight = 0, const InitialState& initialState = {}, int32_t updateFramerate = 60,
             int32_t drawFramerate = 60, bool skipSplash = false, bool startFullscreen = false);
     // A game let go of while another one is the game (one a script made by name) destroys its

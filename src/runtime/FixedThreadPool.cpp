@@ -78,7 +78,7 @@ private:
 };
 
 FixedThreadPool::FixedThreadPool(int32_t workers) : workers_(workers) {
-    started_.take(ScriptStarts::threads, workers_);
+    queue_->started.take(ScriptStarts::threads, workers_);
     start();
 }
 
@@ -117,10 +117,10 @@ void FixedThreadPool::shutdown() {
     {
         std::lock_guard lock(queue_->mutex);
         queue_->stopping = true;
+        queue_->giveBackIfDone();
     }
     queue_->wake.notify_all();
     Crews::get().joinEnded();
-    started_.giveBack();
 }
 
 int32_t FixedThreadPool::hardwareThreads() { return static_cast<int32_t>(std::thread::hardware_concurrency()); }
@@ -138,6 +138,7 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
             }
             task = std::move(queue->tasks.front());
             queue->tasks.pop_front();
+            ++queue->busy;
         }
         // Nothing a task raises may leave a worker (it would end the program): the task's owner
         // catches what it can report, and anything left ends only that task.
@@ -150,6 +151,10 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
         } catch (...) {
             std::fprintf(stderr, "a worker task failed\n");
         }
+        task = nullptr;  // what the task holds goes before its share of the threads does
+        const std::lock_guard lock(queue->mutex);
+        --queue->busy;
+        queue->giveBackIfDone();
     }
 }
 

@@ -18,9 +18,10 @@ namespace rt {
 // that is refused with an error. The workers of pools shut down are joined once they have ended;
 // at the process's exit every pool's workers are stopped, their queued tasks dropped, and joined
 // (ThreadsAtExit). A forked child, which has none of the workers, starts its own at its first
-// task. A task that raises ends only itself (the error is written to standard error). Scripts reach the pool and its `shutdown` by name, never `run`: a script function must
-// run on the game thread. The workers of a pool a script makes count against the scripts' bound
-// on threads (ScriptStarts) until it shuts down.
+// task. A task that raises ends only itself (the error is written to standard error). Scripts reach
+// the pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
+// The workers of a pool a script makes count against the scripts' bound on threads (ScriptStarts)
+// until they have returned, after its shutdown.
 class FixedThreadPool final : public Object {
     RT_CLASS(FixedThreadPool);
 
@@ -45,13 +46,22 @@ private:
         bool stopping = false;
         // Workers that have not returned yet.
         int32_t working = 0;
+        // Workers running a task now.
+        int32_t busy = 0;
+        // The workers' share of the scripts' threads: a pool shut down counts until its workers
+        // have run what it had queued (giveBackIfDone).
+        ScriptStarts::Share started;
+        // Gives the share back once the pool is shut down with no task queued or running. Called
+        // with the mutex held.
+        void giveBackIfDone() noexcept {
+            if (stopping && tasks.empty() && busy == 0) started.giveBack();
+        }
     };
     class Crews;
     static void work(const std::shared_ptr<Queue>& queue);
     void start();
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
-    ScriptStarts::Share started_;
     int32_t workers_ = 0;
     // The process that started the threads: a forked child has none of them.
     int64_t owner_ = 0;

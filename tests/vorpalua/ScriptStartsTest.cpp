@@ -1,12 +1,17 @@
 // Threads scripts start have a bound of their own: one more past it is refused with the script
-// error, in either language, and a pool shut down gives its share back; what the game starts
-// outside script calls counts nothing.
+// error, in either language, and a pool shut down gives its share back once what it had queued has
+// run; what the game starts outside script calls counts nothing.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "LuaHost.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
 #include "runtime/FixedThreadPool.h"
+#include "runtime/ScriptBudget.h"
 #include "runtime/ScriptStarts.h"
 
 namespace {
@@ -39,7 +44,7 @@ protected:
 TEST_F(ScriptStartsTest, ThreadPoolsPastTheBoundAreRefused) {
     EXPECT_EQ(hscriptError("var a = []; while (true) a.push(new sys.thread.FixedThreadPool(4));"), kThreads);
     EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
-    // A pool shut down gives its threads back at once.
+    // An idle pool shut down gives its threads back at once.
     EXPECT_EQ(hscriptError("var a = []; for (i in 0...100) { var p = new sys.thread.FixedThreadPool(8); p.shutdown(); a.push(p); }"), "");
     // The game's own pools are not the scripts'.
     const auto pool = rt::make<rt::FixedThreadPool>(8);
@@ -48,6 +53,28 @@ TEST_F(ScriptStartsTest, ThreadPoolsPastTheBoundAreRefused) {
         luaLines("for i = 1, 100 do createInstance('pool' .. i, 'sys.thread.FixedThreadPool', {4}) end");
     EXPECT_TRUE(endsWith(lines, kThreads)) << testing::PrintToString(lines);
     EXPECT_EQ(rt::ScriptStarts::threads.live(), 64);
+}
+
+// A pool shut down with work still to run keeps its threads working: they count until it is done,
+// so that a script starting and shutting down pools of long work cannot run without bound.
+TEST_F(ScriptStartsTest, APoolShutDownCountsUntilItsWorkHasRun) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    {
+        const rt::ScriptHost::Life noScript;
+        const rt::ScriptBudget::Call call{noScript, nullptr};
+        const auto pool = rt::make<rt::FixedThreadPool>(8);
+        pool->run([released] { released.wait(); });
+        pool->run([] {});
+        pool->shutdown();
+        EXPECT_EQ(hscriptError("var a = []; for (i in 0...100) a.push(new sys.thread.FixedThreadPool(8));"), kThreads);
+    }
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 8);
+    release.set_value();
+    // The workers return at the machine's pace.
+    for (int i = 0; i < 20000 && rt::ScriptStarts::threads.live() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
 }
 
 }  // namespace

@@ -162,9 +162,10 @@ std::vector<Kept> values() {
              "var Xml = Type.resolveClass('Xml'); var doc = ''; for (i in 0...256) doc += '<b a=\"' + i + '\">t</b>';"}};
 }
 
-// The stages, which are made for the song that plays and cannot be made without one.
-bool madeInASongOnly(const std::string& name) {
-    return name == "backend.BaseStage" || name.rfind("states.stages.", 0) == 0;
+// What a script cannot make here: the stages, which are made for the song that plays and cannot
+// be made without one, and a game, which a script may not make while one runs.
+bool unmadeHere(const std::string& name) {
+    return name == "backend.BaseStage" || name.rfind("states.stages.", 0) == 0 || name == "orb.OrbGame";
 }
 
 // How a script makes an object of `c`: by `new`, or empty when that needs arguments; "" when
@@ -205,7 +206,7 @@ std::vector<Kept> classes(int shard) {
             continue;
         std::string why;
         const std::string made = making(c, why);
-        EXPECT_TRUE(!made.empty() || madeInASongOnly(c.name())) << c.name() << " cannot be made by a script: " << why;
+        EXPECT_TRUE(!made.empty() || unmadeHere(c.name())) << c.name() << " cannot be made by a script: " << why;
         if (made.empty()) continue;
         kept.push_back({c.name(), made});
         for (const rt::Member& m : c.ownInstanceMembers()) {

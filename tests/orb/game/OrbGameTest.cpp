@@ -22,6 +22,7 @@
 #include "orb/input/touch/OrbTouchManager.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptBudget.h"
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
 #include "orb/system/frontEnds/InputFrontEnd.h"
@@ -233,6 +234,20 @@ TEST_F(OrbGameTest, AGameThatFailsToBeMadeLeavesTheGameAsItWas) {
                  rt::Error);
     LogStyle::WARNING->throwException = throwing;
     EXPECT_EQ(OrbG::game, game);
+}
+
+// A script's call that makes a game while one runs is refused: the game made would take the
+// running game's place and leave it without its state.
+TEST_F(OrbGameTest, AScriptCannotMakeAGameWhileOneRuns) {
+    const rt::Ref<OrbGame> game = start();
+    const rt::Ref<OrbState> state = game->_state;
+    {
+        const rt::ScriptHost::Life noScript;
+        const rt::ScriptBudget::Call call{noScript, nullptr};
+        EXPECT_THROW(rt::ClassInfo::byName("orb.OrbGame")->construct(std::vector<rt::Value>{64, 48}), rt::Error);
+    }
+    EXPECT_EQ(OrbG::game, game);
+    EXPECT_EQ(game->_state, state);
 }
 
 // A game side past the largest bitmap's (a script's number at either end of the integer range)
