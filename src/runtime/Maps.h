@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/ScriptMemory.h"
+#include "runtime/TextKeyMemo.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -32,6 +33,8 @@ extern constinit thread_local uint64_t watchedMapWrites;
 // text of the keys a script call adds are charged to the scripts' memory (ScriptMemory).
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class OrderedMap {
+    static constexpr bool kTextKeys = std::is_same_v<Key, std::string>;
+
 public:
     bool exists(const Key& k) const { return find(k) != kNone; }
     Value get(const Key& k) const {
@@ -45,12 +48,35 @@ public:
             entries_[at].second = std::move(v);
             return;
         }
-        if (entries_.size() == entries_.capacity()) makeRoom();
-        layout_ = kUnnamed;
-        keys_.set(keys_.bytes() + keyBytes(k));
-        entries_.emplace_back(k, std::move(v));
-        if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
-        else if (entries_.size() == kIndexedFrom) reindex();
+        add(k, std::move(v));
+    }
+    // get, set and update at a script's text: the entry is taken where the map last found the same
+    // text object, without comparing texts (see TextKeyMemo).
+    Value get(const String& k) const
+        requires kTextKeys
+    {
+        const size_t at = findText(k);
+        return at == kNone ? Value() : entries_[at].second;
+    }
+    void set(const String& k, Value v)
+        requires kTextKeys
+    {
+        wrote();
+        const size_t at = findText(k);
+        if (at != kNone) {
+            entries_[at].second = std::move(v);
+            return;
+        }
+        add(k.utf8(), std::move(v));
+        memo_.remember(k, entries_.size() - 1);
+    }
+    template <class Write>
+        requires kTextKeys
+    bool update(const String& k, Write&& write) {
+        const size_t at = findText(k);
+        if (at == kNone || !write(entries_[at].second)) return false;
+        wrote();
+        return true;
     }
     // get and set at a site that reads and writes one key: the entry where the site last found it
     // is taken without comparing keys while the map's keys are as they were then.
@@ -79,6 +105,7 @@ public:
         if (at == kNone) return false;
         wrote();
         layout_ = kUnnamed;
+        memo_.forget();
         keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
@@ -91,6 +118,7 @@ public:
     void clear() {
         wrote();
         layout_ = kUnnamed;
+        memo_.forget();
         keys_.set(0);
         entries_.clear();
         index_.clear();
@@ -122,6 +150,24 @@ public:
 
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+    // A key not in the map, added at the end.
+    void add(const Key& k, Value v) {
+        if (entries_.size() == entries_.capacity()) makeRoom();
+        layout_ = kUnnamed;
+        keys_.set(keys_.bytes() + keyBytes(k));
+        entries_.emplace_back(k, std::move(v));
+        if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
+        else if (entries_.size() == kIndexedFrom) reindex();
+    }
+    [[gnu::always_inline]] size_t findText(const String& k) const {
+        if (const size_t at = memo_.find(k); at != kNone) [[likely]] return at;
+        return findAndRemember(k);
+    }
+    [[gnu::noinline]] size_t findAndRemember(const String& k) const {
+        const size_t at = find(k.utf8());
+        if (at != kNone) memo_.remember(k, at);
+        return at;
+    }
     // An entry with its share of the index: a node and a bucket.
     static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);
     void wrote() noexcept {
@@ -173,6 +219,10 @@ private:
     mutable uint64_t layout_ = kUnnamed;
     ScriptMemory::Charge slots_;
     ScriptMemory::Charge keys_;
+    struct NoTextKeyMemo {
+        void forget() noexcept {}
+    };
+    [[no_unique_address]] mutable std::conditional_t<kTextKeys, TextKeyMemo, NoTextKeyMemo> memo_;
 };
 
 class StringMap final : public Object, public OrderedMap<std::string> {

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/String.h"
 
 namespace rt {
 namespace {
@@ -214,6 +216,55 @@ TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
                     if (expected.isNull()) continue;
                     m->set(keys[k], ++written, sites[k]);
                     EXPECT_EQ(m->get(keys[k]).toInt(), written) << step << keys[k];
+                }
+    }
+}
+
+// A map of texts finds a script's text object where it last found it: whatever keys are added,
+// removed or cleared in between, and whichever other objects of the same or other texts looked,
+// it finds what a look by the text finds.
+TEST(Maps, ATextFoundAgainIsWhatItsTextFinds) {
+    std::optional<StringMap> maps[2];
+    maps[0].emplace();
+    maps[1].emplace();
+    const auto fill = [](StringMap& m, std::initializer_list<const char*> keys) {
+        int32_t v = 0;
+        for (const char* k : keys) m.set(k, ++v);
+    };
+    fill(*maps[0], {"a", "b", "c"});
+    fill(*maps[1], {"c", "b", "a"});
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { maps[0]->remove("a"); },
+        [&] { maps[0]->set("a", 7); },
+        [&] { maps[1]->remove("b"); },
+        [&] { maps[0]->clear(); fill(*maps[0], {"b", "c", "a"}); },
+        [&] { maps[1].emplace(); fill(*maps[1], {"a", "b", "c"}); },
+        [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
+        [&] { maps[0]->remove("b"); },
+        [&] { maps[0]->remove("k3"); },
+    };
+    // Two objects of each text, and more texts than the map remembers, so that they displace
+    // one another.
+    std::vector<Ref<String>> texts;
+    for (const char* k : {"a", "b", "c", "k3", "k19", "zz"})
+        for (int copy = 0; copy < 2; ++copy) texts.push_back(String::make(k));
+    int32_t written = 100;
+    for (size_t step = 0; step < std::size(changes); ++step) {
+        changes[step]();
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& m : maps)
+                for (const Ref<String>& text : texts) {
+                    const std::string& key = text->utf8();
+                    const Value expected = m->get(key);
+                    EXPECT_EQ(m->get(*text).toString(), expected.toString()) << step << key;
+                    const bool updated = m->update(*text, [&](Value& v) { return (v = Value(++written)), true; });
+                    EXPECT_EQ(updated, !expected.isNull()) << step << key;
+                    if (updated) EXPECT_EQ(m->get(key).toInt(), written) << step << key;
+                    m->set(*text, ++written);
+                    EXPECT_EQ(m->get(key).toInt(), written) << step << key;
+                    EXPECT_EQ(m->get(*text).toInt(), written) << step << key;
+                    if (expected.isNull()) m->remove(key);
                 }
     }
 }

@@ -97,7 +97,7 @@ bool Interp::isMap(const rt::Value& o) {
 
 rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
     if (rt::StringMap* m = map.asStringMap()) {
-        if (const rt::String* text = key.asString()) return rt::reached(m->get(text->utf8()));
+        if (const rt::String* text = key.asString()) return rt::reached(m->get(*text));
         // The key's text form may run code, which may let go of the map and the key.
         const Value heldMap = map;
         const Value heldKey = key;
@@ -111,7 +111,7 @@ rt::Value Interp::getMapValue(const rt::Value& map, const rt::Value& key) {
 void Interp::setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value) {
     const rt::ScriptChanges::Change change(map.rawObject(), key);
     if (rt::StringMap* m = map.asStringMap()) {
-        if (const rt::String* text = key.asString()) return m->set(text->utf8(), value);
+        if (const rt::String* text = key.asString()) return m->set(*text, value);
         const Value heldMap = map;
         const Value heldKey = key;
         const Value heldValue = value;

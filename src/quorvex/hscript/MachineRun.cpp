@@ -133,7 +133,8 @@ template <class Write>
         }
         default: {
             const rt::ScriptChanges::Change change(container.rawObject(), index);
-            return static_cast<rt::StringMap*>(container.rawObject())->update(textOf(index), site, write);
+            auto* map = static_cast<rt::StringMap*>(container.rawObject());
+            return site ? map->update(textOf(index), site, write) : map->update(*static_cast<const rt::String*>(index.rawObject()), write);
         }
     }
 }
@@ -3136,7 +3137,7 @@ bool Machine::updateIndex(const MachineInstr& ins) {
     const Value* k = o ? peek(ins.b) : nullptr;
     const Value* b = k ? peek(ins.c) : nullptr;
     if (!b || !b->isNumber()) return false;
-    return updateElement(*o, *k, ins.count ? &p_.keySites[ins.count - 1] : nullptr, [&](Value& e) {
+    return updateElement(*o, *k, ins.count ? &p_.keySites[ins.count - 1] : nullptr, [&](Value& e) __attribute__((always_inline)) {
         if (!e.isNumber()) return false;
         step(ins);
         updateNumber<true>(ins, e, *b);
