@@ -283,7 +283,9 @@ void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Foun
     if (!info) return;
     for (const rt::Member* member : membersOf(*info, ofClass).stored) {
         see(ScriptPlace::ofMember(holder, *member, ofClass), into);
-        seeHeld(into.seen.back().before.value, deep, into);
+        // A copy: looking into the value adds to `into.seen`, which may move its entries.
+        const rt::Value held = into.seen.back().before.value;
+        seeHeld(held, deep, into);
     }
 }
 
