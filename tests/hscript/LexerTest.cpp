@@ -24,6 +24,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LexCase{"x.y", {"TId(x)", "TDot", "TId(y)"}}, LexCase{"...", {"TOp(...)"}},
                     LexCase{"@:keep", {"TMeta(:keep)"}}, LexCase{"({[;,]})", {"TPOpen", "TBrOpen", "TBkOpen", "TSemicolon", "TComma", "TBkClose", "TBrClose", "TPClose"}}));
 
+// Names and operators of the same length and the same first and last characters, met in turn:
+// each is its own token.
+INSTANTIATE_TEST_SUITE_P(
+    AlikeTexts, LexerTokens,
+    testing::Values(LexCase{"abc axc abc", {"TId(abc)", "TId(axc)", "TId(abc)"}},
+                    LexCase{"a+=b a-=b a+=b", {"TId(a)", "TOp(+=)", "TId(b)", "TId(a)", "TOp(-=)", "TId(b)", "TId(a)", "TOp(+=)", "TId(b)"}}));
+
 INSTANTIATE_TEST_SUITE_P(
     Numbers, LexerTokens,
     testing::Values(LexCase{"0", {"TConst(CInt(0))"}}, LexCase{"2147483647", {"TConst(CInt(2147483647))"}},

@@ -112,18 +112,19 @@ bool Parser::standardOperators() const {
     return same;
 }
 
-int32_t Parser::priority(const std::string& op) const {
+int32_t Parser::priority(std::string_view op) const {
     if (standardOperators()) return standardPriority(op);
-    if (!opPriority->exists(op)) return kNoPriority;
-    return opPriority->get(op).toInt();
+    const std::string key(op);
+    if (!opPriority->exists(key)) return kNoPriority;
+    return opPriority->get(key).toInt();
 }
 
-bool Parser::rightAssoc(const std::string& op) const {
+bool Parser::rightAssoc(std::string_view op) const {
     if (standardOperators()) return standardPriority(op) == kAssignmentLevel;
-    return opRightAssoc->get(op).toBool();
+    return opRightAssoc->get(std::string(op)).toBool();
 }
 
-bool Parser::goesBelow(const std::string& op, const std::string& next) const {
+bool Parser::goesBelow(std::string_view op, std::string_view next) const {
     const int32_t p = priority(op), p2 = priority(next);
     const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
     return !rightAssoc(op) && tighterOrEqual;
@@ -145,6 +146,7 @@ void Parser::initParser(const std::string& originName) {
     uid = 0;
     names_.clear();
     operators_.clear();
+    recent_.fill(nullptr);
     depth_ = 0;
     numberMax_ = -1;
     chainPrefixes_.clear();

@@ -155,10 +155,10 @@ private:
     bool isIdent(int32_t c) const { return c >= 0 && c < 128 && idents_[static_cast<size_t>(c)]; }
     bool isOpKey(const std::string& op) const { return opPriority->exists(op); }
     // Priority of an operator; kNoPriority when the table has none.
-    int32_t priority(const std::string& op) const;
-    bool rightAssoc(const std::string& op) const;
+    int32_t priority(std::string_view op) const;
+    bool rightAssoc(std::string_view op) const;
     // Whether `op` before an operand goes below `next` after it: `a op b next c` is `(a op b) next c`.
-    bool goesBelow(const std::string& op, const std::string& next) const;
+    bool goesBelow(std::string_view op, std::string_view next) const;
     // Whether the operator tables hold what the parser is made with (found again only after a
     // write of a watched map or a table replaced).
     bool standardOperators() const;
@@ -192,10 +192,10 @@ private:
     // prefix operators it read to the chain (chainPrefixes_).
     ExprRef parseExprIn(bool operand);
     ExprRef parseExprNextIn(ExprRef e1, bool operand);
-    // The binary operators after `first` (the first of them, `op`, just read) and their operands,
+    // The binary operators after `first` (the first of them, the token `op`, just read) and their operands,
     // read in turn, made into the tree the operator tables give, as makeBinop makes it from the
     // operand and the rest parsed on its right.
-    ExprRef parseChain(ExprRef first, std::string op);
+    ExprRef parseChain(ExprRef first, EnumRef op);
     // A prefix operator applied to the expression after it, as parseExpr applies it: a negated
     // number constant folded (at `start`), any other through makeUnop.
     ExprRef prefixed(const std::string& op, int32_t start, ExprRef e);
@@ -222,6 +222,7 @@ private:
     CharSet idents_{};
     // The tokens sharedToken made, by the text they hold.
     std::unordered_map<std::string_view, EnumRef> names_, operators_;
+    std::array<EnumRef, 256> recent_;
     // The tokens given back, the next to be read last.
     std::vector<Pending> tokens_;
     rt::Ref<rt::String> unitsFor_;
@@ -233,6 +234,16 @@ private:
         int32_t start;
     };
     std::vector<ChainPrefix> chainPrefixes_;
+    // The operands and operator tokens of the chains being read (parseChain), and the lists it
+    // makes a chain's tree with.
+    struct ChainOperand {
+        ExprRef e;
+        size_t prefixesFrom, prefixesTo;
+    };
+    std::vector<ChainOperand> chainOperands_;
+    std::vector<EnumRef> chainOps_;
+    std::vector<ExprRef> chainValues_;
+    std::vector<size_t> chainOpen_;
     bool operandStopped_ = false;
     // A script's source of any length is read looking at the budget and the bound as it goes.
     rt::ScriptWork work_;

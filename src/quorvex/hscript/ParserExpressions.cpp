@@ -288,7 +288,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                     push(tk);
                     return e1;
                 }
-                if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), op);
+                if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), std::move(tk));
                 return makeBinop(op, e1, parseExpr());
             }
             case Token::TDot:
@@ -326,27 +326,24 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
     }
 }
 
-ExprRef Parser::parseChain(ExprRef first, std::string op) {
-    // Each operand nests a level deeper, as the parse of the rest on its right would; the depth and
-    // the prefixes read are given back however the chain ends.
+ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
+    // Each operand nests a level deeper, as the parse of the rest on its right would; the depth,
+    // the prefixes, operands and operators read are given back however the chain ends. (A chain
+    // inside an operand keeps its own past this one's on the same lists.)
     struct Scope {
         Parser& p;
         int depth;
-        size_t prefixes;
+        size_t prefixes, operands, ops;
         ~Scope() {
             p.depth_ = depth;
             p.chainPrefixes_.resize(prefixes);
+            p.chainOperands_.resize(operands);
+            p.chainOps_.resize(ops);
             p.operandStopped_ = false;
         }
-    } scope{*this, depth_, chainPrefixes_.size()};
-    struct Operand {
-        ExprRef e;
-        size_t prefixesFrom, prefixesTo;
-    };
-    std::vector<Operand> operands;
-    std::vector<std::string> ops;
-    operands.push_back({std::move(first), scope.prefixes, scope.prefixes});
-    ops.push_back(std::move(op));
+    } scope{*this, depth_, chainPrefixes_.size(), chainOperands_.size(), chainOps_.size()};
+    chainOperands_.push_back({std::move(first), scope.prefixes, scope.prefixes});
+    chainOps_.push_back(std::move(op));
     ExprRef thenExpr, elseExpr;
     for (;;) {
         if (depth_ >= kMaxDepth) tooDeep();
@@ -354,7 +351,7 @@ ExprRef Parser::parseChain(ExprRef first, std::string op) {
         const size_t from = chainPrefixes_.size();
         operandStopped_ = false;
         ExprRef e = parseExprIn(true);
-        operands.push_back({std::move(e), from, chainPrefixes_.size()});
+        chainOperands_.push_back({std::move(e), from, chainPrefixes_.size()});
         if (!operandStopped_) break;
         EnumRef tk = token();
         if (isTok(tk, Token::TQuestion)) {
@@ -363,49 +360,54 @@ ExprRef Parser::parseChain(ExprRef first, std::string op) {
             elseExpr = parseExpr();
             break;
         }
-        ops.emplace_back(tokText(tk));
+        chainOps_.push_back(std::move(tk));
     }
     // The tree, made as the chain's text ends: the prefixes applied to their operands, a negated
-    // constant folded only where nothing follows it.
-    std::vector<ExprRef> xs;
-    xs.reserve(operands.size());
-    for (size_t k = 0; k < operands.size(); ++k) {
-        const bool last = k + 1 == operands.size() && !elseExpr;
-        ExprRef e = std::move(operands[k].e);
+    // constant folded only where nothing follows it. Nothing below parses, so the operands are
+    // made in place and the lists of the tree's making are the parser's own.
+    ChainOperand* const operands = chainOperands_.data() + scope.operands;
+    const EnumRef* const ops = chainOps_.data() + scope.ops;
+    const size_t count = chainOperands_.size() - scope.operands, opCount = chainOps_.size() - scope.ops;
+    for (size_t k = 0; k < count; ++k) {
+        const bool last = k + 1 == count && !elseExpr;
+        ExprRef& e = operands[k].e;
         for (size_t j = operands[k].prefixesTo; j-- > operands[k].prefixesFrom;) {
             const ChainPrefix& prefix = chainPrefixes_[j];
             e = last ? prefixed(prefix.op, prefix.start, std::move(e)) : makeUnop(prefix.op, std::move(e));
         }
-        xs.push_back(std::move(e));
     }
-    // Operators in turn over the operands [from, to): each goes below the next when goesBelow says so.
+    // Operators in turn over the operands [from, to): each goes below the next when goesBelow says
+    // so. (An operator's node holds the text its token holds.)
     const auto tree = [&](size_t from, size_t to) {
-        std::vector<ExprRef> values{xs[from]};
-        std::vector<size_t> open;
+        std::vector<ExprRef>& values = chainValues_;
+        std::vector<size_t>& open = chainOpen_;
+        values.assign(1, operands[from].e);
+        open.clear();
         const auto close = [&] {
             ExprRef right = std::move(values.back());
             values.pop_back();
             ExprRef left = std::move(values.back());
-            values.back() = mk(def(ExprDef::EBinop, {V(ops[open.back()]), V(left), V(right)}), pmin(left.get()), pmax(right.get()));
+            values.back() = mk(def(ExprDef::EBinop, {argOf(*ops[open.back()], 0), V(left), V(right)}), pmin(left.get()), pmax(right.get()));
             open.pop_back();
         };
         for (size_t k = from; k + 1 < to; ++k) {
-            while (!open.empty() && goesBelow(ops[open.back()], ops[k])) close();
+            while (!open.empty() && goesBelow(tokText(ops[open.back()]), tokText(ops[k]))) close();
             open.push_back(k);
-            values.push_back(xs[k + 1]);
+            values.push_back(operands[k + 1].e);
         }
         while (!open.empty()) close();
-        return values.front();
+        ExprRef made = std::move(values.front());
+        values.clear();
+        return made;
     };
-    if (!elseExpr) return tree(0, xs.size());
+    if (!elseExpr) return tree(0, count);
     // A ternary's condition is what follows the last right-associative operator before it, the
     // ternary that operator's right operand.
-    size_t condFrom = ops.size();
-    while (condFrom > 0 && !rightAssoc(ops[condFrom - 1])) --condFrom;
-    ExprRef cond = tree(condFrom, xs.size());
-    xs.resize(condFrom + 1);
-    xs[condFrom] = mk(def(ExprDef::ETernary, {V(cond), V(thenExpr), V(elseExpr)}), pmin(cond.get()), pmax(elseExpr.get()));
-    return tree(0, xs.size());
+    size_t condFrom = opCount;
+    while (condFrom > 0 && !rightAssoc(tokText(ops[condFrom - 1]))) --condFrom;
+    ExprRef cond = tree(condFrom, count);
+    operands[condFrom].e = mk(def(ExprDef::ETernary, {V(cond), V(thenExpr), V(elseExpr)}), pmin(cond.get()), pmax(elseExpr.get()));
+    return tree(0, condFrom + 1);
 }
 
 ExprRef Parser::makeBinop(const std::string& op, ExprRef e1, ExprRef e) {

@@ -184,11 +184,17 @@ EnumRef Parser::readName(int32_t first) {
 }
 
 EnumRef Parser::sharedToken(Token::Index kind, std::string_view text) {
+    // (A name or an operator met again is mostly one met lately: found by a hash of its ends and
+    // length in the tokens met last before the table is looked in.)
+    const size_t hash =
+        text.empty() ? 0 : (text.size() * 31 + static_cast<unsigned char>(text.front()) * 7 + static_cast<unsigned char>(text.back())) % recent_.size();
+    EnumRef& recent = recent_[hash];
+    if (recent && recent->index == kind && tokText(recent) == text) return recent;
     auto& made = kind == Token::TId ? names_ : operators_;
-    if (const auto it = made.find(text); it != made.end()) return it->second;
+    if (const auto it = made.find(text); it != made.end()) return recent = it->second;
     EnumRef token = Token::make(kind, rt::Value(text));
     made.emplace(tokText(token), token);
-    return token;
+    return recent = token;
 }
 
 EnumRef Parser::readOperator(int32_t first, bool& commentSkipped) {
