@@ -124,5 +124,21 @@ TEST(Reflection, NullOriginBecomesHscript) {
     EXPECT_EQ(tree.as<Expr>()->origin, "hscript");
 }
 
+// The nodes of one parse share the text of their origin: one node's origin written by name leaves
+// the others' as they were, and a parser whose origin is written makes its next nodes with it.
+TEST(Reflection, ANodesOriginIsWrittenAlone) {
+    const V parser = rt::ClassInfo::byName("quorvex.hscript.Parser")->construct({});
+    const std::string path = "mods/SomeMod/scripts/events.hx";
+    const V tree = rt::callMethod(parser, "parseString", std::vector<V>{V("a + b"), V(path)});
+    const rt::EnumValue& sum = *tree.as<Expr>()->e;
+    rt::setProperty(argOf(sum, 1), "origin", V(5));
+    EXPECT_EQ(rt::getProperty(argOf(sum, 1), "origin").toString(), "5");
+    EXPECT_EQ(rt::getProperty(argOf(sum, 2), "origin").toString(), path);
+    EXPECT_EQ(rt::getProperty(tree, "origin").toString(), path);
+    rt::setProperty(parser, "origin", V("b.hx"));
+    const V made = rt::callMethod(parser, "mk", std::vector<V>{V(tree.as<Expr>()->e), V(0), V(1)});
+    EXPECT_EQ(rt::getProperty(made, "origin").toString(), "b.hx");
+}
+
 }  // namespace
 }  // namespace hscript_test

@@ -199,7 +199,7 @@ void Interp::rethrow(const rt::Value& e) { throw rt::Error(e); }
 
 rt::Value Interp::posInfos() const {
     auto pos = rt::make<rt::Record>();
-    pos->set("fileName", curExpr ? rt::Value(curExpr->origin) : rt::Value("hscript"));
+    pos->set("fileName", curExpr ? curExpr->origin.value() : rt::Value("hscript"));
     pos->set("lineNumber", rt::Value(curExpr ? curExpr->line : 0));
     return rt::Value(pos);
 }

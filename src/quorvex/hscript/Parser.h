@@ -223,6 +223,8 @@ private:
     // The tokens sharedToken made, by the text they hold.
     std::unordered_map<std::string_view, EnumRef> names_, operators_;
     std::array<EnumRef, 256> recent_;
+    // The text of `origin` the nodes made share.
+    OriginText originText_;
     // The tokens given back, the next to be read last.
     std::vector<Pending> tokens_;
     rt::Ref<rt::String> unitsFor_;

@@ -23,7 +23,9 @@ rt::Ref<rt::Record> lambdaArg(const std::string& name, const EnumRef& type) {
 
 ExprRef Parser::mk(EnumRef e, int32_t from, int32_t to) {
     if (!e) return nullptr;
-    return rt::make<Expr>(std::move(e), from, to, origin, line);
+    // (The nodes share one text of the origin while it stays the same.)
+    if (!(originText_ == origin)) originText_ = OriginText(origin);
+    return rt::make<Expr>(std::move(e), from, to, originText_, line);
 }
 
 EnumRef Parser::expr(const Expr* e) { return rt::deref(e).e; }

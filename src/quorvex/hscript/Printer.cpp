@@ -510,7 +510,7 @@ std::string Printer::errorToString(const Error* e, bool showPos) {
         default: break;
     }
     if (!showPos) return message;
-    return err.origin + ":" + std::to_string(err.line) + ": " + message;
+    return err.origin.str() + ":" + std::to_string(err.line) + ": " + message;
 }
 
 RT_REFLECT(Printer, "quorvex.hscript.Printer", rt::Object) {

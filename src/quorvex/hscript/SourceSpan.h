@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "quorvex/hscript/Syntax.h"
 #include "runtime/Record.h"
+#include "runtime/String.h"
 #include "runtime/Reflect.h"
 
 namespace quorvex::hscript {
@@ -14,25 +16,54 @@ namespace quorvex::hscript {
 // tree) the text is "..." instead of a stack overflow.
 std::string recordText(std::initializer_list<std::pair<rt::Name, rt::Value>> fields);
 
+// The name of the source a node or an error came from: one text, shared by every node a parse
+// makes of that source instead of copied into each. Read and written by name as a String field.
+class OriginText {
+public:
+    OriginText() = default;
+    OriginText(std::string_view text) : text_(rt::String::make(text)) {}
+    OriginText(const std::string& text) : OriginText(std::string_view(text)) {}
+    OriginText(const char* text) : OriginText(std::string_view(text)) {}
+    explicit OriginText(rt::Ref<rt::String> text) : text_(std::move(text)) {}
+
+    const std::string& str() const noexcept {
+        static const std::string none;
+        return text_ ? text_->utf8() : none;
+    }
+    rt::Value value() const { return text_ ? rt::Value(text_) : rt::Value(std::string()); }
+    friend bool operator==(const OriginText& a, std::string_view b) noexcept { return a.str() == b; }
+
+private:
+    rt::Ref<rt::String> text_;
+};
+
+}  // namespace quorvex::hscript
+
+// An origin is read as its String and written from any value as a String field is.
+template <>
+struct rt::Convert<quorvex::hscript::OriginText> {
+    static Value toValue(const quorvex::hscript::OriginText& o) { return o.value(); }
+    static quorvex::hscript::OriginText fromValue(const Value& v) { return quorvex::hscript::OriginText(Convert<std::string>::fromValue(v)); }
+};
+
+namespace quorvex::hscript {
+
 // The five fields that syntax-tree nodes and errors share: what it is (an enum value) and where
 // it came from.
 struct SourceSpan {
     SourceSpan() = default;
-    SourceSpan(EnumRef e, int32_t pmin, int32_t pmax, std::string origin, int32_t line)
+    SourceSpan(EnumRef e, int32_t pmin, int32_t pmax, OriginText origin, int32_t line)
         : e(std::move(e)), pmin(pmin), pmax(pmax), origin(std::move(origin)), line(line) {}
 
     // The standard string form of a record of the five fields.
     std::string spanText() const {
-        return recordText({{"e", rt::Value(e)}, {"pmin", pmin}, {"pmax", pmax}, {"origin", rt::Value(origin)}, {"line", line}});
+        return recordText({{"e", rt::Value(e)}, {"pmin", pmin}, {"pmax", pmax}, {"origin", origin.value()}, {"line", line}});
     }
-
-    // The origin's text when it is not held in place (make charges it with the node).
-    size_t heldBytes() const noexcept { return origin.capacity() > std::string().capacity() ? origin.capacity() + 1 : 0; }
 
     EnumRef e;
     int32_t pmin = 0;
     int32_t pmax = 0;
-    std::string origin;
+    OriginText origin;
     int32_t line = 0;
 };
 
