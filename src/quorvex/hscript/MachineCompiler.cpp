@@ -1851,6 +1851,39 @@ void passOverChecks(MachineProgram& p) {
     }
 }
 
+// The list a body's steps are made in, whose room is kept from one compile to the next on this
+// thread: steps are large and aligned, and a list of them grown step by step costs more than most
+// of a short body's compile. The steps are then copied into a list of their number. (A compile
+// begun while another makes its steps makes its own list; a room grown past a long body's is let go.)
+class StepRoom {
+public:
+    explicit StepRoom(std::vector<MachineInstr>& code) : code_(code), taken_(!std::exchange(inUse_, true)) {
+        if (taken_) code_.swap(room_);
+    }
+    ~StepRoom() { finish(); }
+    StepRoom(const StepRoom&) = delete;
+    StepRoom& operator=(const StepRoom&) = delete;
+
+    // The steps made, moved into a list of their number, and the room given back.
+    void finish() {
+        if (!std::exchange(taken_, false)) return;
+        std::vector<MachineInstr> made(code_.begin(), code_.end());
+        code_.swap(made);
+        if (made.capacity() <= kLongestKept) {
+            made.clear();
+            room_.swap(made);
+        }
+        inUse_ = false;
+    }
+
+private:
+    static constexpr size_t kLongestKept = 512;
+    static inline thread_local std::vector<MachineInstr> room_;
+    static inline thread_local bool inUse_ = false;
+    std::vector<MachineInstr>& code_;
+    bool taken_;
+};
+
 }  // namespace
 
 std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
@@ -1859,8 +1892,10 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     p->serial = programs.fetch_add(1, std::memory_order_relaxed) + 1;
     try {
         Compiler compiler(*p);
+        StepRoom room(p->code);
         compiler.body(body);
         compiler.placeLocals();
+        room.finish();
         arithOverBinaryRuns(*p);
         specialise(*p);
         passOverChecks(*p);
