@@ -8,8 +8,6 @@
 
 namespace rt {
 
-Array::Array(std::vector<Value> items) : items(std::move(items)) { charge(); }
-
 void Array::makeRoom(size_t size) {
     if (size <= items.capacity()) return;
     const size_t room = std::max(size, 2 * items.capacity());

@@ -22,7 +22,10 @@ public:
 
     Array() = default;
     Array(std::initializer_list<Value> items) : items(items) { charge(); }
-    explicit Array(std::vector<Value> items);
+    // (Outside a script's work nothing is charged: a parsed document's arrays pass no call.)
+    explicit Array(std::vector<Value> items) : items(std::move(items)) {
+        if (ScriptMemory::charging()) charge();
+    }
 
     int32_t length() const noexcept { return static_cast<int32_t>(items.size()); }
     Value get(int32_t index) const noexcept {

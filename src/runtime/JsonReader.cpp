@@ -298,9 +298,17 @@ Name JsonReader::keyName(std::string_view key) {
 }
 
 Value JsonReader::stringValue(std::string_view text) {
-    if (!text.empty()) return Value(text);
-    if (emptyString_.isNull()) emptyString_ = Value(String::make(std::string_view()));
-    return emptyString_;
+    if (text.empty()) {
+        if (emptyString_.isNull()) emptyString_ = Value(String::make(std::string_view()));
+        return emptyString_;
+    }
+    if (text.size() > kSharedStringBytes) return Value(text);
+    // FNV-1a over the bytes.
+    uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Value& slot = sharedStrings_[hash % kSharedStrings];
+    if (const String* held = slot.asString(); !held || held->view() != text) slot = Value(text);
+    return slot;
 }
 
 std::string_view JsonReader::readQuoted() {

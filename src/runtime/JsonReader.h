@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -77,6 +78,11 @@ private:
     std::string scratch_;
     // One empty string shared by the whole result (strings are immutable).
     Value emptyString_;
+    // Short strings of the text met last, by a hash of their text: a string met again (a note's
+    // type, an event's name, a character's) is shared by the result instead of made again.
+    static constexpr size_t kSharedStringBytes = 32;
+    static constexpr size_t kSharedStrings = 256;
+    std::array<Value, kSharedStrings> sharedStrings_;
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/LiveCount.h"
 #include "runtime/MemberCharges.h"
 #include "runtime/ScriptMemory.h"
 
@@ -32,19 +33,19 @@ void forgetWatchers(const Object* object) noexcept;
 // pixels) is charged by its owner.
 class Object {
 public:
-    Object() noexcept { live_.fetch_add(1, std::memory_order_relaxed); }
+    Object() noexcept { detail::countLive(1); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() {
         if (watched_) detail::forgetWatchers(this);
-        live_.fetch_sub(1, std::memory_order_relaxed);
+        detail::countLive(-1);
         if (charge_) ScriptMemory::release(chargedBytes());
         if (membersCharged_) MemberCharges::release(this);
     }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
     // to the same count.
-    static int64_t liveCount() noexcept { return live_.load(std::memory_order_relaxed); }
+    static int64_t liveCount() noexcept { return detail::liveObjects(); }
 
     void retain() const noexcept { ++refCount_; }
     // GCC 12 follows this path into values it has just made from numbers, which hold no object,
@@ -130,7 +131,6 @@ private:
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
     uint16_t charge_ = 0;  // the charge: its grains and their scale
-    static inline std::atomic<int64_t> live_{0};
 };
 
 }  // namespace rt

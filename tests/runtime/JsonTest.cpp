@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Error.h"
@@ -116,6 +118,28 @@ TEST(Json, DecodesEscapesToUtf8) {
         {"\"\xC3\xA9 raw\"", "\xC3\xA9 raw"},
     };
     for (const auto& [text, utf8] : cases) EXPECT_EQ(Json::parse(text).asString()->utf8(), utf8) << text;
+}
+
+// Short strings met again in a text are one string of the result: every one still reads as its
+// own text, among thousands of distinct ones that share the reader's slots, strings of either
+// side of the shared length, and escaped ones, which are never shared.
+TEST(Json, RepeatedStringsReadAsTheirText) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back("s" + std::to_string(i * 7919 % 1000));
+    texts.push_back(std::string(32, 'x'));
+    texts.push_back(std::string(33, 'x'));
+    texts.push_back(std::string(32, 'x'));
+    std::string json = "[";
+    for (const std::string& t : texts) json += "\"" + t + "\",";
+    json += R"("a\u0041", "aA", "a\u0041"])";
+    texts.insert(texts.end(), {"aA", "aA", "aA"});
+    for (const bool tolerant : {false, true}) {
+        const Value v = tolerant ? rt::TolerantJson::parse(json) : Json::parse(json);
+        const rt::Array* items = v.asArray();
+        ASSERT_NE(items, nullptr);
+        ASSERT_EQ(items->length(), static_cast<int32_t>(texts.size()));
+        for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(items->items[i].asString()->utf8(), texts[i]) << i;
+    }
 }
 
 TEST(Json, KeepsKeyOrderInRecords) {
