@@ -83,6 +83,9 @@ public:
     // card alone (see cacheBitmap).
     static rt::Ref<OrbGraphic> image(const std::string& key, const std::optional<std::string>& parentFolder = std::nullopt,
                                      bool allowGPU = true);
+    // The same image for a picture built well before it is first shown (a splash at alpha 0): a
+    // newly loaded one decodes its pixels when first drawn or read.
+    static rt::Ref<OrbGraphic> imageDecodedOnUse(const std::string& key);
     // Loads (or wraps the given bitmap) and tracks under the key, without looking at the
     // tracked graphics first. With `allowGPU` and the setting `cacheOnGPU` the bitmap's pixels
     // move to its texture and leave main memory; whatever reads them later reads them back.
@@ -145,4 +148,11 @@ public:
     static void clearUnusedMemory();
     // Frees the tracked graphics that no member of the current state (or its sub-state) shows.
     static void freeGraphicsFromMemory();
+
+private:
+    static rt::Ref<OrbGraphic> trackedImage(const std::string& key, const std::optional<std::string>& parentFolder,
+                                            bool allowGPU, bool decodeOnUse);
+    static rt::Ref<OrbGraphic> trackBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
+                                           const rt::Ref<platform::BitmapData>& bitmap, bool allowGPU,
+                                           bool decodeOnUse);
 };

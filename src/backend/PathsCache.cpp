@@ -71,6 +71,13 @@ rt::Value keyValue(const std::string& key) {
 
 rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std::string>& parentFolder,
                                  bool allowGPU) {
+    return trackedImage(key, parentFolder, allowGPU, false);
+}
+
+rt::Ref<OrbGraphic> Paths::imageDecodedOnUse(const std::string& key) { return trackedImage(key, std::nullopt, true, true); }
+
+rt::Ref<OrbGraphic> Paths::trackedImage(const std::string& key, const std::optional<std::string>& parentFolder,
+                                        bool allowGPU, bool decodeOnUse) {
     // Reused, so that a cache hit allocates nothing (main thread only).
     static std::string graphicKey;
     graphicKey.assign("images/").append(key);
@@ -81,16 +88,22 @@ rt::Ref<OrbGraphic> Paths::image(const std::string& key, const std::optional<std
         localTrackedAssets->push(keyValue(graphicKey));
         return rt::Ref<OrbGraphic>(currentTrackedAssets->get(graphicKey).as<OrbGraphic>());
     }
-    return cacheBitmap(std::string(graphicKey), parentFolder, nullptr, allowGPU);
+    return trackBitmap(std::string(graphicKey), parentFolder, nullptr, allowGPU, decodeOnUse);
 }
 
 rt::Ref<OrbGraphic> Paths::cacheBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
                                        const rt::Ref<platform::BitmapData>& bitmap, bool allowGPU) {
+    return trackBitmap(key, parentFolder, bitmap, allowGPU, false);
+}
+
+rt::Ref<OrbGraphic> Paths::trackBitmap(const std::string& key, const std::optional<std::string>& parentFolder,
+                                       const rt::Ref<platform::BitmapData>& bitmap, bool allowGPU, bool decodeOnUse) {
     rt::Ref<platform::BitmapData> pixels = bitmap;
     std::string file;
     if (!pixels) {
         file = getPath(key, "IMAGE", parentFolder, true);
-        if (GameFiles::exists(file)) pixels = platform::BitmapData::fromFile(file);
+        if (GameFiles::exists(file))
+            pixels = decodeOnUse ? platform::BitmapData::fromFileDecodedOnUse(file) : platform::BitmapData::fromFile(file);
         else if (platform::Assets::exists(file, "IMAGE")) pixels = platform::Assets::getBitmapData(file);
     }
     if (!pixels) {

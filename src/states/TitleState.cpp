@@ -62,7 +62,9 @@ void TitleState::create() {
     OrbG::camera->bgColor = 0xFF000000;
     OrbG::mouse->set_visible(false);
 
-    if (const rt::Ref<OrbGraphic> splash = Paths::image("Unity")) {
+    // The splash starts transparent: its pixels are decoded as its fade-in first draws it, after
+    // the first frame.
+    if (const rt::Ref<OrbGraphic> splash = Paths::imageDecodedOnUse("Unity")) {
         unitySplash = rt::make<OrbSprite>(0, 0, rt::Value(splash));
         unitySplash->antialiasing = menufx::antialiasing();
         unitySplash->screenCenter();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -210,6 +212,78 @@ TEST(BitmapDataTest, PngRoundTrip) {
     EXPECT_FALSE(BitmapData::fromPngBytes(garbage));
     EXPECT_FALSE(BitmapData::fromFile(::testing::TempDir() + "missing.png"));
     EXPECT_FALSE(bitmap.savePng(::testing::TempDir() + "no-such-dir/x.png"));
+}
+
+// A PNG decoded on first use has its header's size at once and the file's pixels for every kind
+// of reader; a body that does not decode reads as transparent, and a file that is no PNG is none.
+TEST(BitmapDataTest, PngDecodedOnUseReadsAsTheFile) {
+    BitmapData bitmap(3, 2, true, 0);
+    bitmap.setPixel32(0, 0, 0xFFFF0000);
+    bitmap.setPixel32(1, 0, 0x8000FF00);
+    bitmap.setPixel32(2, 1, 0xFF0000FF);
+    const std::string path = ::testing::TempDir() + "decoded-on-use.png";
+    ASSERT_TRUE(bitmap.savePng(path));
+
+    struct Reader {
+        const char* name;
+        std::function<rt::Ref<BitmapData>(BitmapData&)> read;  // a bitmap holding what it read
+    };
+    const Reader readers[] = {
+        {"getPixel32",
+         [](BitmapData& b) {
+             b.getPixel32(0, 0);
+             return rt::Ref<BitmapData>(&b);
+         }},
+        {"clone", [](BitmapData& b) { return b.clone(); }},
+        {"copyPixels from it",
+         [](BitmapData& b) {
+             auto copy = rt::make<BitmapData>(3, 2, true, 0);
+             copy->copyPixels(b, b.rect(), {0, 0});
+             return copy;
+         }},
+        {"drawn onto another",
+         [](BitmapData& b) {
+             auto onto = rt::make<BitmapData>(3, 2, true, 0);
+             onto->draw(b, Matrix{});
+             return onto;
+         }},
+    };
+    for (const Reader& reader : readers) {
+        const rt::Ref<BitmapData> loaded = BitmapData::fromFileDecodedOnUse(path);
+        ASSERT_TRUE(loaded) << reader.name;
+        EXPECT_EQ(loaded->width(), 3);
+        EXPECT_EQ(loaded->height(), 2);
+        EXPECT_TRUE(loaded->decodePending()) << reader.name;
+        const rt::Ref<BitmapData> read = reader.read(*loaded);
+        EXPECT_FALSE(loaded->decodePending()) << reader.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(read->getPixel32(x, y), bitmap.getPixel32(x, y)) << reader.name;
+    }
+
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto write = [&](const std::vector<uint8_t>& content) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+    };
+    const std::string idat = "IDAT";
+    const auto body = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end());
+    ASSERT_NE(body, bytes.end());
+    std::fill(body + 4, std::min(body + 12, bytes.end()), uint8_t(0xFF));
+    write(bytes);
+    const rt::Ref<BitmapData> broken = BitmapData::fromFileDecodedOnUse(path);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->width(), 3);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(broken->getPixel32(x, y), 0u);
+
+    write({1, 2, 3, 4});
+    EXPECT_FALSE(BitmapData::fromFileDecodedOnUse(path));
+    std::remove(path.c_str());
+    EXPECT_FALSE(BitmapData::fromFileDecodedOnUse(path));
 }
 
 TEST(BitmapDataTest, DisposeAndClone) {

@@ -854,6 +854,23 @@ TEST_F(RenderTest, BitmapsOnTheGpuOnlyReadTheirPixelsBack) {
     EXPECT_FALSE(drawn->onGpuOnly());
 }
 
+// A PNG decoded on first use is decoded as the renderer first draws it, and as it moves to the GPU.
+TEST_F(RenderTest, PngDecodedOnUseDrawsItsPixels) {
+    BitmapData source(4, 4, true, 0xFF00FF00);
+    const std::string path = ::testing::TempDir() + "drawn-on-use.png";
+    ASSERT_TRUE(source.savePng(path));
+    const rt::Ref<BitmapData> drawn = BitmapData::fromFileDecodedOnUse(path);
+    const rt::Ref<BitmapData> moved = BitmapData::fromFileDecodedOnUse(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(drawn && moved);
+    frame(kBlack, [&] { renderer_->drawBitmap(*drawn, {}, false); });
+    EXPECT_TRUE(colorNear(pixel(1, 1), 0xFF00FF00));
+    EXPECT_FALSE(drawn->decodePending());
+    ASSERT_TRUE(moved->moveToGpu());
+    EXPECT_FALSE(moved->decodePending());
+    EXPECT_TRUE(colorNear(moved->getPixel32(3, 3), 0xFF00FF00));
+}
+
 // A one-pixel bitmap drawn large, translucent, turned and offset reads its one texel the same way
 // whether it is smoothed or repeated: every drawn pixel is the texel over the background.
 TEST_F(RenderTest, OnePixelBitmapsDrawTheirTexelUnderEveryFilterAndWrap) {

@@ -39,6 +39,10 @@ TEST_F(TitleStateTest, TheSplashIgnoresAcceptAndTheCreditsRunToTheFinalText) {
     picture("Unity");
     auto title = enter(rt::make<TitleState>());
     ASSERT_TRUE(title->unitySplash);
+    // Its first frame, transparent, decodes nothing; the picture is there when read.
+    const rt::Ref<platform::BitmapData> splash = title->unitySplash->graphic->bitmap;
+    EXPECT_TRUE(splash->decodePending());
+    EXPECT_EQ(splash->getPixel32(50, 50), 0xFF3060C0u);
     press(OrbKey::ENTER);
     EXPECT_FALSE(title->skippedIntro);
     EXPECT_TRUE(title->splashActive);

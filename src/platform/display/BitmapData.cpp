@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/display/GraphicsRasterizer.h"
 #include "platform/display/PngCodec.h"
@@ -10,6 +12,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/render/Renderer.h"
 #include "runtime/Error.h"
+#include "runtime/FileBytes.h"
 #include "runtime/ScriptWork.h"
 
 namespace platform {
@@ -103,6 +106,7 @@ bool BitmapData::moveToGpu() {
 }
 
 void BitmapData::restorePixels() const {
+    if (!encoded_.empty()) decodeEncoded();
     if (!gpuOnly_) return;
     BitmapData& self = const_cast<BitmapData&>(*this);
     gpuOnly_ = false;
@@ -137,6 +141,29 @@ rt::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
 rt::Ref<BitmapData> BitmapData::fromPngBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image image;
     return decoded(PngCodec::readBytes(bytes, image, kMaxPixels), image);
+}
+
+rt::Ref<BitmapData> BitmapData::fromFileDecodedOnUse(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = rt::readFileBytes(path);
+    int width = 0, height = 0;
+    if (!bytes || !PngCodec::readSize(*bytes, width, height) || width <= 0 || height <= 0 ||
+        int64_t(width) * height > kMaxPixels)
+        return nullptr;
+    auto bitmap = rt::make<BitmapData>(0, 0, true, 0);
+    bitmap->width_ = width;
+    bitmap->height_ = height;
+    bitmap->encoded_ = std::move(*bytes);
+    bitmap->changed();
+    return bitmap;
+}
+
+void BitmapData::decodeEncoded() const {
+    const std::vector<uint8_t> bytes = std::exchange(encoded_, {});
+    PngCodec::Image image;
+    if (PngCodec::readBytes(bytes, image, kMaxPixels) && image.width == width_ && image.height == height_) {
+        std::transform(image.pixels.begin(), image.pixels.end(), image.pixels.begin(), premultiply);
+        pixels_ = std::move(image.pixels);
+    } else pixels_ = PixelVector(size_t(width_) * height_);
 }
 
 rt::Ref<BitmapData> BitmapData::fromStraightPixels(int width, int height, PixelVector&& argb) {
@@ -431,6 +458,7 @@ void BitmapData::unlock() {
 void BitmapData::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    std::vector<uint8_t>().swap(encoded_);
     if (gpuOnly_) std::erase(gpuOnlyBitmaps(), this);
     gpuOnly_ = false;
     width_ = height_ = 0;

@@ -52,6 +52,11 @@ public:
     // gives more than kMaxPixels pixels.
     static rt::Ref<BitmapData> fromFile(const std::string& path);
     static rt::Ref<BitmapData> fromPngBytes(std::span<const uint8_t> bytes);
+    // A PNG file whose pixels are decoded when first drawn or read, for a picture made well before
+    // it shows: its size is its header's, and it holds the file's bytes until then. Null as for
+    // fromFile when the file or its header cannot be read; a body that does not decode later
+    // leaves the bitmap transparent.
+    static rt::Ref<BitmapData> fromFileDecodedOnUse(const std::string& path);
     // A transparent bitmap that takes over `argb`, width × height straight ARGB pixels row by row,
     // premultiplying them in place; none unless both sizes are above 0 and `argb` holds that many.
     static rt::Ref<BitmapData> fromStraightPixels(int width, int height, PixelVector&& argb);
@@ -145,6 +150,8 @@ public:
     bool moveToGpu();
     // The pixels are held by the texture alone.
     bool onGpuOnly() const { return gpuOnly_; }
+    // The pixels are still the encoded file's, not yet decoded (fromFileDecodedOnUse).
+    bool decodePending() const { return !encoded_.empty(); }
 
     // Premultiplied pixels, width × height, row by row.
     const uint32_t* data() const {
@@ -181,8 +188,9 @@ private:
     // Records that the pixels are all transparent black now.
     void markBlank() { blankAt_ = version_; }
     uint32_t premultiplied(uint32_t argb) const;
-    // Reads the pixels of a bitmap on the GPU only back into memory.
+    // Brings the pixels into memory: decodes pending ones, reads those on the GPU only back.
     void restorePixels() const;
+    void decodeEncoded() const;
     // Before a renderer goes: the pixels of the bitmaps whose textures it holds come back.
     static void restoreFromRenderer(uint32_t owner);
 
@@ -194,8 +202,10 @@ private:
     uint64_t version_ = 1;
     // The version at which the pixels were last known blank (see knownBlank); 0 for never.
     uint64_t blankAt_ = 0;
-    // Empty while the pixels are on the GPU only; filled again by the first reader.
+    // Empty while the pixels are on the GPU only or still encoded; filled by the first reader.
     mutable PixelVector pixels_;
+    // The PNG file's bytes while its pixels are not decoded.
+    mutable std::vector<uint8_t> encoded_;
     rt::ScriptMemory::Charge charge_;
     mutable bool gpuOnly_ = false;
     Texture texture_;

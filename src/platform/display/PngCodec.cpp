@@ -54,6 +54,18 @@ bool PngCodec::readBytes(std::span<const uint8_t> bytes, Image& out, int64_t max
     return finishRead(image, out, maxPixels);
 }
 
+bool PngCodec::readSize(std::span<const uint8_t> bytes, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    const bool read = !PNG_IMAGE_FAILED(image);
+    width = int(std::min<png_uint_32>(image.width, INT32_MAX));
+    height = int(std::min<png_uint_32>(image.height, INT32_MAX));
+    png_image_free(&image);
+    return read;
+}
+
 bool PngCodec::writeFile(const std::string& path, const Image& source) {
     if (source.width <= 0 || source.height <= 0) return false;
     png_image image;

@@ -21,6 +21,8 @@ public:
     // not decoded: false, with the size its header gives in `out`.
     static bool readFile(const std::string& path, Image& out, int64_t maxPixels = INT64_MAX);
     static bool readBytes(std::span<const uint8_t> bytes, Image& out, int64_t maxPixels = INT64_MAX);
+    // The size a PNG's header gives, its pixels not decoded; false when it is not a readable PNG.
+    static bool readSize(std::span<const uint8_t> bytes, int& width, int& height);
     static bool writeFile(const std::string& path, const Image& image);
 };
 
