@@ -25,7 +25,6 @@ namespace platform {
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 
 [[noreturn]] void throwSdl(const char* what) { throw rt::Error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -72,11 +71,11 @@ Application::Application(const WindowAttributes& attributes, std::unique_ptr<Clo
     : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()) {
     // The window's close button is a window event the game may hold, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(kSubsystems) != 0) throwSdl("SDL could not start");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throwSdl("SDL could not start");
     try {
         if (!attributes.context.hardware || !openHardware(attributes)) openSoftware(attributes);
     } catch (...) {
-        SDL_QuitSubSystem(kSubsystems);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw;
     }
 
@@ -144,7 +143,15 @@ Application::~Application() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(kSubsystems);
+    // Each as it was started: SDL counts the starts of the events under both.
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Application::startControllers() {
+    controllersStarted_ = true;
+    // Without them the game runs on, its keys and mouse as before.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Application::runFrame() {
@@ -174,6 +181,7 @@ void Application::frame() {
         stage_->render(*renderer_);
         present();
     });
+    if (!controllersStarted_) startControllers();
 }
 
 int Application::run() {

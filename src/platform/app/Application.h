@@ -94,6 +94,9 @@ private:
     void openSoftware(const WindowAttributes& attributes);
     // Shows the frame just drawn.
     void present();
+    // Starts SDL's game controllers after the first frame is shown: finding the devices is no
+    // part of that frame, and those already plugged in are announced at the next frame's events.
+    void startControllers();
     // The size of the frame the window shows, in pixels.
     void drawableSize(int& width, int& height) const;
     void updateStageSize();
@@ -109,6 +112,7 @@ private:
     rt::Ref<Sprite> root_;
     rt::Ref<Event> enterFrame_;
     bool running_ = true;
+    bool controllersStarted_ = false;
     int exitCode_ = 0;
 };
 

@@ -24,6 +24,8 @@ protected:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         app = manualWindow(64, 64);
         manager = rt::make<OrbGamepadManager>();
+        // The window's first frame starts the controllers.
+        app->runFrame();
         manager->deviceDisconnected->add(rt::Value(rt::makeFunction("gone", 1, [this](std::span<const rt::Value>) {
             ++disconnections;
             return rt::Value();
