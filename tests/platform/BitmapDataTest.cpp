@@ -187,13 +187,24 @@ TEST(BitmapDataTest, VersionCountsChangesAndLockGathersThem) {
     EXPECT_EQ(bitmap.version(), start + 2);
 }
 
+namespace {
+
+// A 3 × 2 picture of opaque, half-transparent and transparent pixels, saved as a PNG at `path`.
+rt::Ref<BitmapData> savedPicture(const std::string& path) {
+    auto bitmap = rt::make<BitmapData>(3, 2, true, 0);
+    bitmap->setPixel32(0, 0, 0xFFFF0000);
+    bitmap->setPixel32(1, 0, 0x8000FF00);
+    bitmap->setPixel32(2, 1, 0xFF0000FF);
+    EXPECT_TRUE(bitmap->savePng(path));
+    return bitmap;
+}
+
+}  // namespace
+
 TEST(BitmapDataTest, PngRoundTrip) {
-    BitmapData bitmap(3, 2, true, 0);
-    bitmap.setPixel32(0, 0, 0xFFFF0000);
-    bitmap.setPixel32(1, 0, 0x8000FF00);
-    bitmap.setPixel32(2, 1, 0xFF0000FF);
     const std::string path = ::testing::TempDir() + "bitmap.png";
-    ASSERT_TRUE(bitmap.savePng(path));
+    const rt::Ref<BitmapData> picture = savedPicture(path);
+    const BitmapData& bitmap = *picture;
 
     auto fromFile = BitmapData::fromFile(path);
     std::ifstream in(path, std::ios::binary);
@@ -217,12 +228,8 @@ TEST(BitmapDataTest, PngRoundTrip) {
 // A PNG decoded on first use has its header's size at once and the file's pixels for every kind
 // of reader; a body that does not decode reads as transparent, and a file that is no PNG is none.
 TEST(BitmapDataTest, PngDecodedOnUseReadsAsTheFile) {
-    BitmapData bitmap(3, 2, true, 0);
-    bitmap.setPixel32(0, 0, 0xFFFF0000);
-    bitmap.setPixel32(1, 0, 0x8000FF00);
-    bitmap.setPixel32(2, 1, 0xFF0000FF);
     const std::string path = ::testing::TempDir() + "decoded-on-use.png";
-    ASSERT_TRUE(bitmap.savePng(path));
+    const rt::Ref<BitmapData> bitmap = savedPicture(path);
 
     struct Reader {
         const char* name;
@@ -257,7 +264,7 @@ TEST(BitmapDataTest, PngDecodedOnUseReadsAsTheFile) {
         const rt::Ref<BitmapData> read = reader.read(*loaded);
         EXPECT_FALSE(loaded->decodePending()) << reader.name;
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) EXPECT_EQ(read->getPixel32(x, y), bitmap.getPixel32(x, y)) << reader.name;
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(read->getPixel32(x, y), bitmap->getPixel32(x, y)) << reader.name;
     }
 
     std::vector<uint8_t> bytes;
