@@ -428,18 +428,22 @@ GlobalChanges::Held GlobalChanges::readSeen(const Seen& seen) {
 void GlobalChanges::changedEntries(const Seen& seen, std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
                                    const rt::ScriptHost& by) {
     const ScriptPlace& place = seen.place;
-    Record& record = recordOf(place);
-    auto [at, fresh] = record.try_emplace(place);
+    const auto [at, fresh] = entryFor(place);
     Changed& changed = at->second;
-    if (fresh) {
-        changed.place = place;
-        changed.alive = place.holder;
-    }
     changed.by = by.life();
     entriesChanged(before, now, from, changed.entries);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
-    if (changed.entries.empty()) record.erase(at);
+    if (changed.entries.empty()) recordOf(place).erase(at);
+}
+
+std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const ScriptPlace& place) {
+    const auto made = recordOf(place).try_emplace(place);
+    if (made.second) {
+        made.first->second.place = place;
+        made.first->second.alive = place.holder;
+    }
+    return made;
 }
 
 void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call) {
@@ -453,19 +457,14 @@ void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by
     if (call && dynamic_cast<const IOrbPooled*>(seen.before.value.rawObject())) return;
     // A mod saves its own data in fields of the save's record of its own, written by the script.
     if (place.kind == ScriptPlace::Kind::Entry && !seen.before.present && scriptsOwn() && saveRecord(*place.holder)) return;
-    Record& record = recordOf(place);
-    auto [at, fresh] = record.try_emplace(place);
+    const auto [at, fresh] = entryFor(place);
     Changed& changed = at->second;
-    if (fresh) {
-        changed.place = place;
-        changed.alive = place.holder;
-        changed.before = seen.before;
-    }
+    if (fresh) changed.before = seen.before;
     changed.by = by.life();
     changed.left = std::move(now);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
-    if (same(place, changed.left, changed.before)) record.erase(at);
+    if (same(place, changed.left, changed.before)) recordOf(place).erase(at);
 }
 
 void GlobalChanges::seenByOuter(const ScriptPlace& place) {

@@ -179,6 +179,8 @@ private:
     // Whether a change made now is one the script made itself, no method it called.
     bool scriptsOwn() const;
     Record& recordOf(const ScriptPlace& place) { return isGlobal(place) ? globals_ : others_; }
+    // The record's entry for a place, made with the place and its holder when it is new (true).
+    std::pair<Record::iterator, bool> entryFor(const ScriptPlace& place);
     bool isGlobal(const ScriptPlace& place) const;
     // Records a change a script made now, in a method's `call` or by its own act.
     void changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call);
