@@ -179,27 +179,34 @@ TEST(Maps, EntriesAddedAtOnceAreAsIfSetInTurn) {
     }
 }
 
+// Sets each key to its place in the list, from 1.
+void fillKeys(StringMap& m, std::initializer_list<const char*> keys) {
+    int32_t v = 0;
+    for (const char* k : keys) m.set(k, ++v);
+}
+
+// Two maps of the keys a, b and c, put in opposite orders.
+void makeTwoMapsOfThreeKeys(std::optional<StringMap> (&maps)[2]) {
+    maps[0].emplace();
+    maps[1].emplace();
+    fillKeys(*maps[0], {"a", "b", "c"});
+    fillKeys(*maps[1], {"c", "b", "a"});
+}
+
 // A site reading and writing one key takes the entry where it last found the key only while the
 // map it reads has the keys it had then: the same site goes over two maps in turn while their keys
 // are removed, added, moved, cleared and while a map is made anew in the place of another.
 TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
     std::optional<StringMap> maps[2];
-    maps[0].emplace();
-    maps[1].emplace();
-    const auto fill = [](StringMap& m, std::initializer_list<const char*> keys) {
-        int32_t v = 0;
-        for (const char* k : keys) m.set(k, ++v);
-    };
-    fill(*maps[0], {"a", "b", "c"});
-    fill(*maps[1], {"c", "b", "a"});
+    makeTwoMapsOfThreeKeys(maps);
     const std::function<void()> changes[] = {
         [] {},
         [&] { maps[0]->remove("a"); },
         [&] { maps[0]->set("a", 7); },
         [&] { maps[1]->remove("b"); },
-        [&] { maps[0]->clear(); fill(*maps[0], {"b", "c", "a"}); },
-        [&] { maps[1].emplace(); fill(*maps[1], {"a", "b", "c"}); },
-        [&] { maps[1].emplace(); fill(*maps[1], {"b", "a"}); },
+        [&] { maps[0]->clear(); fillKeys(*maps[0], {"b", "c", "a"}); },
+        [&] { maps[1].emplace(); fillKeys(*maps[1], {"a", "b", "c"}); },
+        [&] { maps[1].emplace(); fillKeys(*maps[1], {"b", "a"}); },
         [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
         [&] { maps[0]->remove("b"); },
     };
@@ -225,21 +232,14 @@ TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
 // it finds what a look by the text finds.
 TEST(Maps, ATextFoundAgainIsWhatItsTextFinds) {
     std::optional<StringMap> maps[2];
-    maps[0].emplace();
-    maps[1].emplace();
-    const auto fill = [](StringMap& m, std::initializer_list<const char*> keys) {
-        int32_t v = 0;
-        for (const char* k : keys) m.set(k, ++v);
-    };
-    fill(*maps[0], {"a", "b", "c"});
-    fill(*maps[1], {"c", "b", "a"});
+    makeTwoMapsOfThreeKeys(maps);
     const std::function<void()> changes[] = {
         [] {},
         [&] { maps[0]->remove("a"); },
         [&] { maps[0]->set("a", 7); },
         [&] { maps[1]->remove("b"); },
-        [&] { maps[0]->clear(); fill(*maps[0], {"b", "c", "a"}); },
-        [&] { maps[1].emplace(); fill(*maps[1], {"a", "b", "c"}); },
+        [&] { maps[0]->clear(); fillKeys(*maps[0], {"b", "c", "a"}); },
+        [&] { maps[1].emplace(); fillKeys(*maps[1], {"a", "b", "c"}); },
         [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
         [&] { maps[0]->remove("b"); },
         [&] { maps[0]->remove("k3"); },
