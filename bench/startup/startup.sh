@@ -75,9 +75,9 @@ fi
 if [ "$memoryRuns" -gt 0 ]; then
   gameKiB=$(column "$out/game.memory" 2 | median) referenceKiB=$(column "$out/reference.memory" 2 | median)
   spriteKiB=$(column "$out/sprite.memory" 2 | median)
-  echo "resident after ${seconds} s (median of $memoryRuns runs): game $((gameKiB / 1024)) MiB," \
-    "reference $((referenceKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$referenceKiB");" \
-    "sprite reference $((spriteKiB / 1024)) MiB, ratio $(ratio "$gameKiB" "$spriteKiB")"
+  echo "resident after ${seconds} s (median of $memoryRuns runs): game $gameKiB KiB," \
+    "reference $referenceKiB KiB, ratio $(ratio "$gameKiB" "$referenceKiB");" \
+    "sprite reference $spriteKiB KiB, ratio $(ratio "$gameKiB" "$spriteKiB")"
 fi
 
 if [ "$count" = 1 ] || [ -n "$order" ]; then
