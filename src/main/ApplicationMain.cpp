@@ -7,6 +7,8 @@
 
 #include "main/Main.h"
 #include "main/ManifestResources.h"
+#include "orb/OrbG.h"
+#include "orb/OrbGame.h"
 #include "orb/system/OrbPreloader.h"
 #include "orb/util/OrbSharedObject.h"
 #include "platform/app/CommandLine.h"
@@ -119,6 +121,9 @@ void ApplicationMain::create(const rt::Value& config) {
             if (wanted.toString() == name) preloader.addLibraryName(name, path);
     preloader.load();
     const int result = runningApplication->run();
+    // A game left by closing its window, in a song or a menu, gives back what scripts changed of
+    // it before the saves' last write at exit: the player's file keeps the player's own data.
+    if (OrbG::game) OrbG::game->giveBackAllScriptsChanges();
     delete std::exchange(runningApplication, nullptr);
     std::exit(result);
 }

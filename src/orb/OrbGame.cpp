@@ -308,6 +308,8 @@ void OrbGame::giveBackScriptChanges() { said(changes_.giveBack(GlobalChanges::Wh
 
 void OrbGame::giveBackEndedScriptsChanges() { said(changes_.giveBack(GlobalChanges::Whose::Ended, GlobalChanges::Which::Everything)); }
 
+void OrbGame::giveBackAllScriptsChanges() { said(changes_.giveBack(GlobalChanges::Whose::All, GlobalChanges::Which::Everything)); }
+
 void OrbGame::mendGlobalsAfterScripts() {
     if (rt::ScriptBudget::callsBegun() != scriptCallsSeen_) mendGlobals();
 }

@@ -115,6 +115,9 @@ public:
     // Gives back what scripts that have ended changed, of everything: a state whose scripts ended
     // in its destroy, which goes on to use the engine and the game's data, asks for it there.
     void giveBackEndedScriptsChanges();
+    // Gives back everything scripts changed, their scripts ended or not: the run is over, and the
+    // saves' last write at exit is to hold the player's data, not what scripts made of it.
+    void giveBackAllScriptsChanges();
 
     // Listeners of the display list's events (the event itself is not used).
     void create();
