@@ -33,6 +33,18 @@ TEST_F(GraphicCacheTest, WhitePixelIsOnePersistentFrameUntilReset) {
     EXPECT_NE(OrbG::bitmap->get_whitePixel(), pixel);
 }
 
+// A clean-up that destroys every graphic it does not track takes the white pixel's too: the next
+// read makes a white pixel again, not a frame of a destroyed graphic.
+TEST_F(GraphicCacheTest, WhitePixelIsMadeAgainAfterItsGraphicIsDestroyed) {
+    auto pixel = OrbG::bitmap->get_whitePixel();
+    OrbG::bitmap->remove(OrbG::bitmap->get("whitePixels"));
+    auto again = OrbG::bitmap->get_whitePixel();
+    ASSERT_NE(again, pixel);
+    ASSERT_TRUE(again->parent);
+    EXPECT_FALSE(again->parent->get_isDestroyed());
+    EXPECT_EQ(again->parent->bitmap->getPixel32(9, 9), 0xFFFFFFFFu);
+}
+
 TEST_F(GraphicCacheTest, ClearUnusedKeepsGraphicsThatAskToStay) {
     struct Case {
         const char* key;

@@ -29,7 +29,10 @@ int32_t BitmapFrontEnd::get_maxTextureSize() const {
 }
 
 rt::Ref<OrbFrame> BitmapFrontEnd::get_whitePixel() {
-    if (!_whitePixel) {
+    // A clean-up of the cache (or a script) may destroy its graphic: a frame of nothing is no white
+    // pixel, so it is made again.
+    const OrbGraphic* held = _whitePixel ? _whitePixel->parent.get() : nullptr;
+    if (!held || held->get_isDestroyed()) {
         auto graphic = add(rt::Value(rt::make<platform::BitmapData>(10, 10, true, 0xFFFFFFFF)), true, "whitePixels");
         graphic->persist = true;
         _whitePixel = graphic->get_imageFrame()->get_frame();
