@@ -19,7 +19,11 @@ namespace v = values;
 // a constant) made into the constant of its value, as the walk's operators make it.
 std::vector<MachineArith::Node> constantsFolded(const std::vector<MachineArith::Node>& nodes) {
     std::vector<MachineArith::Node> folded;
-    std::vector<Value> values;  // of each node folded: a constant's value, or null
+    folded.reserve(nodes.size());
+    // Of each node folded: a constant's value, or null. (Numbers only: the room is kept between trees.)
+    static thread_local std::vector<Value> values;
+    values.clear();
+    values.reserve(nodes.size());
     const auto constant = [&](size_t fromTop) {
         return folded.size() > fromTop && folded[folded.size() - 1 - fromTop].code == MachineArith::kConstant;
     };
@@ -125,6 +129,7 @@ void completeArith(MachineArith& a) {
     // Past the commonest forms, an operator takes a constant right operand into its own node.
     if (a.form == MachineArith::General) {
         std::vector<MachineArith::Node> folded;
+        folded.reserve(a.nodes.size());
         for (const MachineArith::Node& n : a.nodes) {
             if (n.code < MachineArith::kName && !folded.empty() && folded.back().code == MachineArith::kConstant) {
                 folded.back().code = n.code | MachineArith::kWithConstant;

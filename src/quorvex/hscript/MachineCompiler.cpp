@@ -1306,6 +1306,7 @@ private:
     // the same in full (which endArith completes).
     size_t arithStep(const Expr* tree, Op compound, uint32_t store, uint64_t operators, int depth, uint32_t dst, bool unused) {
         MachineArith a;
+        a.nodes.reserve(8);  // (most trees are of a few leaves: one allocation instead of a list grown node by node)
         a.store = store;
         if (store != MachineArith::kNoStore) a.storeSlot = p_.names[store].slot;
         a.operators = operators;
@@ -1851,36 +1852,38 @@ void passOverChecks(MachineProgram& p) {
     }
 }
 
-// The list a body's steps are made in, whose room is kept from one compile to the next on this
-// thread: steps are large and aligned, and a list of them grown step by step costs more than most
-// of a short body's compile. The steps are then copied into a list of their number. (A compile
-// begun while another makes its steps makes its own list; a room grown past a long body's is let go.)
-class StepRoom {
+// A list of a program's (its steps, its name sites, its watched and held nodes) made in room that
+// is kept from one compile to the next on this thread: steps are large and aligned, and lists grown
+// item by item cost more than most of a short body's compile. The items are then copied into a
+// list of their number. (A compile begun while another makes its lists makes its own; a room grown
+// past a long body's is let go.)
+template <class T>
+class KeptRoom {
 public:
-    explicit StepRoom(std::vector<MachineInstr>& code) : code_(code), taken_(!std::exchange(inUse_, true)) {
-        if (taken_) code_.swap(room_);
+    explicit KeptRoom(std::vector<T>& made) : made_(made), taken_(!std::exchange(inUse_, true)) {
+        if (taken_) made_.swap(room_);
     }
-    ~StepRoom() { finish(); }
-    StepRoom(const StepRoom&) = delete;
-    StepRoom& operator=(const StepRoom&) = delete;
+    ~KeptRoom() { finish(); }
+    KeptRoom(const KeptRoom&) = delete;
+    KeptRoom& operator=(const KeptRoom&) = delete;
 
-    // The steps made, moved into a list of their number, and the room given back.
+    // The items made, moved into a list of their number, and the room given back.
     void finish() {
         if (!std::exchange(taken_, false)) return;
-        std::vector<MachineInstr> made(code_.begin(), code_.end());
-        code_.swap(made);
-        if (made.capacity() <= kLongestKept) {
-            made.clear();
-            room_.swap(made);
+        std::vector<T> exact(std::make_move_iterator(made_.begin()), std::make_move_iterator(made_.end()));
+        made_.swap(exact);
+        if (exact.capacity() <= kLongestKept) {
+            exact.clear();
+            room_.swap(exact);
         }
         inUse_ = false;
     }
 
 private:
     static constexpr size_t kLongestKept = 512;
-    static inline thread_local std::vector<MachineInstr> room_;
+    static inline thread_local std::vector<T> room_;
     static inline thread_local bool inUse_ = false;
-    std::vector<MachineInstr>& code_;
+    std::vector<T>& made_;
     bool taken_;
 };
 
@@ -1892,10 +1895,16 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
     p->serial = programs.fetch_add(1, std::memory_order_relaxed) + 1;
     try {
         Compiler compiler(*p);
-        StepRoom room(p->code);
+        KeptRoom steps(p->code);
+        KeptRoom names(p->names);
+        KeptRoom watched(p->watched);
+        KeptRoom held(p->held);
         compiler.body(body);
         compiler.placeLocals();
-        room.finish();
+        steps.finish();
+        names.finish();
+        watched.finish();
+        held.finish();
         arithOverBinaryRuns(*p);
         specialise(*p);
         passOverChecks(*p);
