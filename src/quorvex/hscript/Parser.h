@@ -53,7 +53,15 @@ public:
 
     // --- lexer
     EnumRef _token();
-    int32_t readChar();
+    // The next character (0 past the end), read where it lies in an ASCII text.
+    int32_t readChar() {
+        const rt::String* s = input.get();
+        if (s && s->isAscii() && readPos >= 0 && readPos < s->length()) [[likely]] {
+            work_.step();
+            return static_cast<unsigned char>(s->utf8()[static_cast<size_t>(readPos++)]);
+        }
+        return readCharOfAnyText();
+    }
     std::string readString(int32_t until);
     EnumRef tokenComment(const std::string& op, int32_t c);
 
@@ -169,6 +177,7 @@ private:
         bool standard = false;
     };
     mutable TablesSeen tablesSeen_;
+    int32_t readCharOfAnyText();
     int32_t takePending();
     void restartAfter();
     // Skips a comment whose opening has been read; false when it ended the input unterminated.

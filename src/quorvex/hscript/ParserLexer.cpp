@@ -60,7 +60,7 @@ EnumRef floatConst(double v) { return Token::make(Token::TConst, rt::Value(Const
 
 }  // namespace
 
-int32_t Parser::readChar() {
+int32_t Parser::readCharOfAnyText() {
     // A read position a script set may sit at an end of the integer range: it wraps like any Int.
     const int32_t p = readPos;
     readPos = rt::wrapAdd(readPos, 1);
