@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LexCase{"0e5", {"TConst(CFloat(0))"}}, LexCase{"1.5e-1", {"TConst(CFloat(0.15))"}},
                     LexCase{"1.5e 3", {"TConst(CFloat(1500))"}}, LexCase{"1.5e3;", {"TConst(CFloat(1500))", "TSemicolon"}},
                     LexCase{"0...5", {"TConst(CInt(0))", "TOp(...)", "TConst(CInt(5))"}},
-                    LexCase{"a.5", {"TId(a)", "TConst(CFloat(0.5))"}}, LexCase{".5e3", {"TConst(CFloat(0.5))", "TId(e3)"}}));
+                    LexCase{"a.5", {"TId(a)", "TConst(CFloat(0.5))"}}, LexCase{".5e3", {"TConst(CFloat(0.5))", "TId(e3)"}},
+                    // Numbers met again, and numbers a table of numbers met lately would hold in one place.
+                    LexCase{"1 65 0x41 1 -1 63 0xFFFFFFFF", {"TConst(CInt(1))", "TConst(CInt(65))", "TConst(CInt(65))", "TConst(CInt(1))",
+                                                              "TOp(-)", "TConst(CInt(1))", "TConst(CInt(63))", "TConst(CInt(-1))"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     StringsAndComments, LexerTokens,

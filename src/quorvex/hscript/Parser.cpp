@@ -147,6 +147,7 @@ void Parser::initParser(const std::string& originName) {
     names_.clear();
     operators_.clear();
     recent_.fill(nullptr);
+    intTokens_.fill(nullptr);
     depth_ = 0;
     numberMax_ = -1;
     chainPrefixes_.clear();

@@ -189,6 +189,10 @@ private:
     // The token of a name or an operator of this text, made once for each text it reads: the
     // nodes made of them share their texts.
     EnumRef sharedToken(Token::Index kind, std::string_view text);
+    // The token of an Int constant, shared by the numbers of one value met lately.
+    EnumRef intToken(int32_t v);
+    // The token of a whole number read: an Int in the range, else a Float.
+    EnumRef intOrFloat(double v);
     EnumRef readDotForm();
     EnumRef readOperator(int32_t first, bool& commentSkipped);
     // Handles a directive; null when lexing goes on with the next token.
@@ -232,6 +236,7 @@ private:
     // The tokens sharedToken made, by the text they hold.
     std::unordered_map<std::string_view, EnumRef> names_, operators_;
     std::array<EnumRef, 256> recent_;
+    std::array<EnumRef, 64> intTokens_;
     // The text of `origin` the nodes made share.
     OriginText originText_;
     // The tokens given back, the next to be read last.

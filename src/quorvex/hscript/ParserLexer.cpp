@@ -51,11 +51,6 @@ int32_t hexValue(int32_t c) {
     return -1;
 }
 
-EnumRef intOrFloat(double v) {
-    if (v <= 2147483647.0) return Token::make(Token::TConst, rt::Value(Const::make(Const::CInt, rt::Value(static_cast<int32_t>(v)))));
-    return Token::make(Token::TConst, rt::Value(Const::make(Const::CFloat, rt::Value(v))));
-}
-
 EnumRef floatConst(double v) { return Token::make(Token::TConst, rt::Value(Const::make(Const::CFloat, rt::Value(v)))); }
 
 }  // namespace
@@ -181,6 +176,20 @@ EnumRef Parser::readName(int32_t first) {
     while (isIdent(c = readChar())) name += static_cast<char>(c);
     char_ = c;
     return sharedToken(Token::TId, name);
+}
+
+EnumRef Parser::intToken(int32_t v) {
+    // (A number met again, mostly a small one, is one met lately: tokens and their constants are
+    // never changed, so its token is shared as a name's is.)
+    EnumRef& known = intTokens_[static_cast<uint32_t>(v) % intTokens_.size()];
+    if (!known || argOf(*argEnum(*known, 0), 0).rawInt() != v)
+        known = Token::make(Token::TConst, rt::Value(Const::make(Const::CInt, rt::Value(v))));
+    return known;
+}
+
+EnumRef Parser::intOrFloat(double v) {
+    if (v <= 2147483647.0) return intToken(static_cast<int32_t>(v));
+    return floatConst(v);
 }
 
 EnumRef Parser::sharedToken(Token::Index kind, std::string_view text) {
@@ -419,7 +428,7 @@ EnumRef Parser::readNumber(int32_t first) {
                     m = m * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
                 }
                 char_ = c;
-                return Token::make(Token::TConst, rt::Value(Const::make(Const::CInt, rt::Value(static_cast<int32_t>(m)))));
+                return intToken(static_cast<int32_t>(m));
             }
             default:
                 char_ = c;
