@@ -148,6 +148,7 @@ void Parser::initParser(const std::string& originName) {
     operators_.clear();
     recent_.fill(nullptr);
     intTokens_.fill(nullptr);
+    leafKinds_.fill({});
     depth_ = 0;
     numberMax_ = -1;
     chainPrefixes_.clear();

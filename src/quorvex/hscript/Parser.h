@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -189,6 +190,10 @@ private:
     // The token of a name or an operator of this text, made once for each text it reads: the
     // nodes made of them share their texts.
     EnumRef sharedToken(Token::Index kind, std::string_view text);
+    // The node kind (EIdent or EConst) of a name or a constant read as an expression: one value
+    // for each token met lately, shared by the nodes made of it as they share the token (a node's
+    // kind is never changed, only replaced).
+    EnumRef leafKind(const EnumRef& tk, ExprDef::Index kind);
     // The token of an Int constant, shared by the numbers of one value met lately.
     EnumRef intToken(int32_t v);
     // The token of a whole number read: an Int in the range, else a Float.
@@ -237,6 +242,7 @@ private:
     std::unordered_map<std::string_view, EnumRef> names_, operators_;
     std::array<EnumRef, 256> recent_;
     std::array<EnumRef, 64> intTokens_;
+    std::array<std::pair<EnumRef, EnumRef>, 128> leafKinds_;  // by a hash of the token's address
     // The text of `origin` the nodes made share.
     OriginText originText_;
     // The tokens given back, the next to be read last.

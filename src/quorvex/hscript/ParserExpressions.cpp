@@ -28,6 +28,16 @@ ExprRef Parser::mk(EnumRef e, int32_t from, int32_t to) {
     return rt::make<Expr>(std::move(e), from, to, originText_, line);
 }
 
+EnumRef Parser::leafKind(const EnumRef& tk, ExprDef::Index kind) {
+    // (Found by the token's address: the table holds the token, so no other takes its place.)
+    auto& [token, made] = leafKinds_[(reinterpret_cast<uintptr_t>(tk.get()) * 0x9E3779B97F4A7C15u) >> 57];
+    if (token != tk) {
+        made = def(kind, {argOf(*tk, 0)});
+        token = tk;
+    }
+    return made;
+}
+
 EnumRef Parser::expr(const Expr* e) { return rt::deref(e).e; }
 
 ExprRef Parser::parseExpr() { return parseExprIn(false); }
@@ -40,10 +50,10 @@ ExprRef Parser::parseExprIn(bool operand) {
         case Token::TId: {
             const std::string id(tokText(tk));
             ExprRef e = parseStructure(id);
-            if (!e) e = mk(def(ExprDef::EIdent, {argOf(*tk, 0)}));
+            if (!e) e = mk(leafKind(tk, ExprDef::EIdent));
             return parseExprNextIn(e, operand);
         }
-        case Token::TConst: return parseExprNextIn(mk(def(ExprDef::EConst, {argOf(*tk, 0)})), operand);
+        case Token::TConst: return parseExprNextIn(mk(leafKind(tk, ExprDef::EConst)), operand);
         case Token::TPOpen: return parseParentheses(p1, operand);
         case Token::TBrOpen: return parseBraces(p1, operand);
         case Token::TBkOpen: return parseArrayLiteral(p1, operand);
