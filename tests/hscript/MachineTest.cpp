@@ -1296,6 +1296,29 @@ TEST(Machine, FollowsRewrittenBodies) {
     EXPECT_EQ(shown(run("f(10)", in.get())), "Int:3");
 }
 
+// The nodes of one name or of one constant share their kind's value: rewriting one of them by name
+// leaves the others as they were, on the machine and on the tree walk alike.
+TEST(Machine, ARewriteOfOneNodeOfANameOrConstantLeavesTheOthers) {
+    class TreeWalk final : public Interp {};
+    const rt::Ref<Interp> machine = rt::make<Interp>(), walk = rt::make<TreeWalk>(), written = rt::make<TreeWalk>();
+    const ExprRef tree = parse("function f(x, y) return x * 10 + x + 2 * 2;");
+    machine->execute(tree.get());
+    EXPECT_EQ(shown(run("f(1, 100)", machine.get())), "Int:15");
+    const Expr* fn = kindOf(tree.get()) == ExprDef::EFunction ? tree.get() : argArray(*tree->e, 0)->items[0].as<Expr>();
+    const Expr* sum = argExpr(*argExpr(*fn->e, 1)->e, 0);
+    const Expr* firstX = argExpr(*argExpr(*argExpr(*sum->e, 1)->e, 1)->e, 1);
+    const Expr* firstTwo = argExpr(*argExpr(*sum->e, 2)->e, 1);
+    rt::setProperty(rt::Value(firstX), "e", rt::Value(parse("y")->e));
+    rt::setProperty(rt::Value(firstTwo), "e", rt::Value(parse("3")->e));
+    walk->execute(tree.get());
+    const ExprRef asWritten = parse("function f(x, y) return y * 10 + x + 3 * 2;");
+    written->execute(asWritten.get());
+    const std::string expected = shown(run("f(1, 100)", written.get()));
+    EXPECT_EQ(expected.substr(expected.find(':')), ":1007");
+    EXPECT_EQ(shown(run("f(1, 100)", machine.get())), expected);
+    EXPECT_EQ(shown(run("f(1, 100)", walk.get())), expected);
+}
+
 // A body known to match its tree from an earlier call is checked again once code other than the
 // machine's own steps ran: here a host function rewrites a body from within a call of it, from a
 // body run on the machine and from one run on the resolved form (which then calls a body that
