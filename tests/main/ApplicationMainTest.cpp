@@ -55,11 +55,12 @@ TEST(ApplicationMain, StartByNameWithoutTheRunningStageDoesNothing) {
     }
 }
 
-// Xlib ends the process with exit() when the display's connection is lost, in the middle of a
-// frame. The game then ends with that status and no crash dump: its teardown does not run after the
-// services it uses (the sound mixer's list of channels, ...) were destroyed at exit.
-TEST(ApplicationMain, ExitInTheMiddleOfTheRunEndsWithoutACrash) {
-    const fs::path folder = fs::temp_directory_path() / ("grooba-exit-" + std::to_string(::getpid()));
+// What the game's own process calls at each frame's event poll, with the frame's number.
+void (*eachFrame)(int frame) = nullptr;
+
+// Runs the game in a process of its own, in a fresh `folder` that holds its working and user
+// folders, calling `onFrame` from inside each frame; the process's wait status.
+int runTheGameInItsOwnProcess(const fs::path& folder, void (*onFrame)(int frame)) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const pid_t child = ::fork();
@@ -67,13 +68,13 @@ TEST(ApplicationMain, ExitInTheMiddleOfTheRunEndsWithoutACrash) {
         fs::current_path(folder);
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+        eachFrame = onFrame;
         // SDL hands every event it queues to its watchers on the queuing thread; a frame's event
-        // poll queues a sentinel, so this exits from inside the game's frame, as Xlib does.
+        // poll queues a sentinel, so the watch runs inside the game's frame.
         SDL_AddEventWatch(
             [](void*, SDL_Event* event) {
                 static int frames = 0;
-                if (event->type == SDL_POLLSENTINEL && ApplicationMain::application() && ++frames == 240)
-                    std::exit(7);
+                if (event->type == SDL_POLLSENTINEL && ApplicationMain::application()) eachFrame(++frames);
                 return 0;
             },
             nullptr);
@@ -82,9 +83,22 @@ TEST(ApplicationMain, ExitInTheMiddleOfTheRunEndsWithoutACrash) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7)
-        << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                              : "signal " + std::to_string(WTERMSIG(status)));
+    return status;
+}
+
+std::string described(int status) {
+    return WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status)) : "signal " + std::to_string(WTERMSIG(status));
+}
+
+// Xlib ends the process with exit() when the display's connection is lost, in the middle of a
+// frame. The game then ends with that status and no crash dump: its teardown does not run after the
+// services it uses (the sound mixer's list of channels, ...) were destroyed at exit.
+TEST(ApplicationMain, ExitInTheMiddleOfTheRunEndsWithoutACrash) {
+    const fs::path folder = fs::temp_directory_path() / ("grooba-exit-" + std::to_string(::getpid()));
+    const int status = runTheGameInItsOwnProcess(folder, [](int frame) {
+        if (frame == 240) std::exit(7);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << described(status);
     EXPECT_FALSE(fs::exists(folder / "crash"));
     fs::remove_all(folder);
 }
@@ -101,36 +115,19 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
     return files;
 }
 
-// Runs the game in a process of its own in `folder` and closes its window after 240 frames; a
-// script runs at the 120th and is still running as the window closes.
+// The script the game's process runs at its 120th frame; it is still running when the window
+// closes at the 240th.
+const char* scriptToRun = nullptr;
+
 void runTheGameAndClose(const fs::path& folder, const char* script) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        fs::current_path(folder);
-        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
-        static const char* code = script;
-        SDL_AddEventWatch(
-            [](void*, SDL_Event* event) {
-                static int frames = 0;
-                static rt::Ref<quorvex::rune::Rune> running;
-                if (event->type != SDL_POLLSENTINEL || !ApplicationMain::application()) return 0;
-                if (++frames == 120)
-                    running = quorvex::rune::Rune::create(code, rt::Value(rt::make<quorvex::rune::RuneConfig>("mod")));
-                if (frames == 240) platform::Lib::closeWindow();
-                return 0;
-            },
-            nullptr);
-        ApplicationMain::create(rt::Value());
-        ::_exit(42);  // the window's close exits the process
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                              : "signal " + std::to_string(WTERMSIG(status)));
+    scriptToRun = script;
+    const int status = runTheGameInItsOwnProcess(folder, [](int frame) {
+        static rt::Ref<quorvex::rune::Rune> running;
+        if (frame == 120)
+            running = quorvex::rune::Rune::create(scriptToRun, rt::Value(rt::make<quorvex::rune::RuneConfig>("mod")));
+        if (frame == 240) platform::Lib::closeWindow();
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << described(status);
 }
 
 // A player who closes the window while a mod's script runs finds the files as a game without the
