@@ -9,6 +9,12 @@
 
 namespace rt {
 
+namespace detail {
+// A number drawn anew on a thread whenever whom a change made there is for may differ: as a
+// script's call or errand begins or ends there, and as a frame begins (MadeBy::changed).
+extern constinit thread_local uint64_t causeStamp;
+}  // namespace detail
+
 // Whom the work the game does on an object frame after frame is for (its update and draw, its
 // picture rebuilt): the script that made it, and the one that changed it last (a field it wrote by
 // name, a method it called: ScriptChanges::Change). The work's time is the account of the script
@@ -26,8 +32,13 @@ public:
     // Made anew (a spare taken again): by the script whose call or errand runs now, changed by none.
     void renew() noexcept;
     // The script whose call runs now changed the object. Noted on the thread that runs the
-    // frames, where the work is timed.
-    void changed() noexcept;
+    // frames, where the work is timed: once for a script's call in a frame, so that the writes
+    // of a loop after the first cost a comparison.
+    void changed() noexcept {
+        if (notedAt_ != detail::causeStamp) [[unlikely]] noteChange();
+    }
+    // Whom a change made on this thread from now on is for may differ from before.
+    static void causeMayDiffer() noexcept;
 
     // The maker's life; empty for the game's own.
     const ScriptHost::Life& maker() const noexcept { return mark_ ? mark_->life : kGame; }
@@ -53,12 +64,16 @@ public:
     }
 
 private:
+    void noteChange() noexcept;
     bool changedLately() const noexcept { return changedBy_ && ScriptLoad::frame() - changedIn_ <= 1; }
 
     static inline const ScriptHost::Life kGame;
     std::shared_ptr<const ScriptHost::Mark> mark_;
     std::shared_ptr<const ScriptHost::Mark> changedBy_;
     uint32_t changedIn_ = 0;
+    // The cause stamp the last change was noted at (0: none, the stamp of a thread where no
+    // script ever ran, where a change notes nothing).
+    uint64_t notedAt_ = 0;
 };
 
 }  // namespace rt

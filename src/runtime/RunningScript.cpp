@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/MadeBy.h"
+
 namespace rt {
 namespace {
 
@@ -15,14 +17,22 @@ thread_local std::vector<Running> running;
 
 }  // namespace
 
-RunningScript::RunningScript(Ref<Object> script, ScriptHost* host) { running.push_back({std::move(script), host}); }
+// (Each begin and end changes whom a change made now is for: MadeBy::causeMayDiffer.)
+RunningScript::RunningScript(Ref<Object> script, ScriptHost* host) {
+    running.push_back({std::move(script), host});
+    MadeBy::causeMayDiffer();
+}
 
 RunningScript::RunningScript(Ref<Object> script) {
     ScriptHost* host = dynamic_cast<ScriptHost*>(script.get());
     running.push_back({std::move(script), host});
+    MadeBy::causeMayDiffer();
 }
 
-RunningScript::~RunningScript() { running.pop_back(); }
+RunningScript::~RunningScript() {
+    running.pop_back();
+    MadeBy::causeMayDiffer();
+}
 
 Ref<Object> RunningScript::current() {
     return running.empty() || !running.back().host ? Ref<Object>() : running.back().script;

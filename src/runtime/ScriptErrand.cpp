@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/MadeBy.h"
 #include "runtime/RunningScript.h"
 #include "runtime/ScriptMemory.h"
 
@@ -17,11 +18,13 @@ ScriptErrand::ScriptErrand(const ScriptHost::Life& host) noexcept
     : working_(host), host_(host ? *host : nullptr), outer_(std::exchange(innermost, this)),
       wasCharging_(detail::chargedWork) {
     if (host_) detail::chargedWork = true;
+    MadeBy::causeMayDiffer();
 }
 
 ScriptErrand::~ScriptErrand() {
     detail::chargedWork = wasCharging_;
     innermost = outer_;
+    MadeBy::causeMayDiffer();
 }
 
 ScriptHost* ScriptErrand::currentHost() noexcept {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/MadeBy.h"
 #include "runtime/Numbers.h"
 #include "runtime/ScriptBudget.h"
 
@@ -131,6 +132,7 @@ void ScriptLoad::frameBegins(double aimedMs) {
     Load& l = load();
     frameThread = true;
     ++frame_;
+    MadeBy::causeMayDiffer();
     const double now = ScriptBudget::nowMs();
     // A clock set anew (a test's) may have gone back: what was counted on the old one is dropped.
     if (now < l.lastFrameMs) {

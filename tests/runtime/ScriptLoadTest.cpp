@@ -216,6 +216,35 @@ TEST_F(ScriptLoadTest, TheGamesWorkOnWhatAScriptChangesLatelyIsTheScripts) {
     EXPECT_FALSE(once.ended()) << once.why;
 }
 
+// Of two scripts that change one object in each frame, the one that changed it last takes the
+// game's work on it, whichever of them changes it first and however often either changes it.
+TEST_F(ScriptLoadTest, TheScriptThatChangedAnObjectLastTakesTheWorkOnIt) {
+    for (const bool lastIsFirstMade : {false, true}) {
+        SCOPED_TRACE(lastIsFirstMade);
+        calm();
+        add(2);
+        Script& last = *scripts[lastIsFirstMade ? 0 : 1];
+        Script& earlier = *scripts[lastIsFirstMade ? 1 : 0];
+        rt::MadeBy shared;
+        const auto change = [&](Script& script) {
+            const rt::ScriptBudget::Call call(script.life(), "onUpdate");
+            const rt::RunningScript running(nullptr, &script);
+            for (int write = 0; write < 3; ++write) shared.changed();
+        };
+        int frame = 0;
+        for (; frame < 400 && !last.ended(); ++frame) {
+            rt::ScriptLoad::frameBegins(kAimedMs);
+            change(earlier);
+            change(last);
+            const rt::ScriptLoad::Settling loop;
+            shared.work([&] { clock.advance(60); });
+        }
+        EXPECT_TRUE(last.ended());
+        EXPECT_LE(frame, 200);
+        EXPECT_FALSE(earlier.ended()) << earlier.why;
+    }
+}
+
 // Short calls of one script in one frame share its time budget, however many: a frame that
 // enters a script without end (a listener adding a listener, a tween starting a tween) ends with
 // the script stopped. Another script's calls in that frame, and the script's next frame, start
