@@ -207,6 +207,8 @@ void GlobalChanges::watch(const std::vector<FieldPlace>& globals) {
 }
 
 void GlobalChanges::takeGlobals(const std::vector<FieldPlace>& globals) {
+    // (A holder now among the engine's globals has its changes in their record.)
+    ++entriesGone_;
     std::vector<const rt::ClassInfo*> classes;
     for (const FieldPlace& place : globals) {
         if (place.ofClass) classes.push_back(place.ofClass);
@@ -266,15 +268,18 @@ const GlobalChanges::Members& GlobalChanges::membersOf(const rt::ClassInfo& info
     return at->second;
 }
 
-void GlobalChanges::see(const ScriptPlace& place, Found& into) {
+void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
     Held now = place.read();
     // A value the game wrote over since is the game's now; a list keeps what scripts did to its
     // entries whatever the game did besides. One of an object deleted since is none.
     Record& record = recordOf(place);
-    if (const auto at = record.find(place); at != record.end())
-        if (at->second.alive.get() != place.holder || (place.kind != ScriptPlace::Kind::Entries && !same(place, at->second.left, now)))
-            record.erase(at);
-    into.seen.push_back({place, rt::Value(place.holder), std::move(now)});
+    auto at = record.find(place);
+    if (at != record.end() &&
+        (at->second.alive.get() != place.holder || (place.kind != ScriptPlace::Kind::Entries && !same(place, at->second.left, now)))) {
+        forget(record, at);
+        at = record.end();
+    }
+    into.push_back({place, rt::Value(place.holder), std::move(now), -1, &record, at, at != record.end(), entriesGone_});
 }
 
 void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Found& into) {
@@ -282,7 +287,7 @@ void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Foun
     const rt::ClassInfo* info = ofClass ? static_cast<const rt::ClassInfo*>(&holder) : holder.classInfo();
     if (!info) return;
     for (const rt::Member* member : membersOf(*info, ofClass).stored) {
-        see(ScriptPlace::ofMember(holder, *member, ofClass), into);
+        see(ScriptPlace::ofMember(holder, *member, ofClass), into.seen);
         // A copy: looking into the value adds to `into.seen`, which may move its entries.
         const rt::Value held = into.seen.back().before.value;
         seeHeld(held, deep, into);
@@ -293,7 +298,7 @@ void GlobalChanges::seeHeld(const rt::Value& value, bool members, Found& into) {
     if (!gameObject(value) || unrecorded(value)) return;
     rt::Object& object = *value.rawObject();
     if (members && value.kind() == rt::ValueKind::Instance && recorded(object)) seeMembers(object, false, false, into);
-    if (holdsEntries(value) && into.containers.insert(&object).second) see(ScriptPlace::ofEntries(object), into);
+    if (holdsEntries(value) && into.containers.insert(&object).second) see(ScriptPlace::ofEntries(object), into.seen);
 }
 
 void GlobalChanges::seeCalled(rt::Object& holder, bool ofClass, Found& into) {
@@ -322,20 +327,25 @@ bool GlobalChanges::scriptsOwn() const {
 void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
     Running& running = begin();
     if (givingBack_) return;
-    Found found{running.seen, {}, {}};
     try {
         if (!recorded(holder)) return;
         const bool ofClass = holder.valueKind() == rt::ValueKind::Class;
         if (field) {
-            // A setter with nothing to read back may change anything of its holder.
             if (kept_.count(field)) return;
-            if (field->hasStorage() || field->propertyRead) see(ScriptPlace::ofMember(holder, *field, ofClass), found);
-            else seeCalled(holder, ofClass, found);
+            if (field->hasStorage() || field->propertyRead) {
+                see(ScriptPlace::ofMember(holder, *field, ofClass), running.seen);
+                return;
+            }
+        }
+        Found found{running.seen, {}, {}};
+        if (field) {
+            // A setter with nothing to read back may change anything of its holder.
+            seeCalled(holder, ofClass, found);
             return;
         }
         if (holdsEntries(rt::Value(&holder))) {
             found.containers.insert(&holder);
-            see(ScriptPlace::ofEntries(holder), found);
+            see(ScriptPlace::ofEntries(holder), found.seen);
             // A display container is an object besides, with members a call may change.
             if (holder.valueKind() != rt::ValueKind::Instance) return;
         }
@@ -350,7 +360,6 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
 void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
     Running& running = begin();
     if (givingBack_) return;
-    Found found{running.seen, {}, {}};
     try {
         if (container.valueKind() == rt::ValueKind::Array) {
             if (!recorded(container) || !key.isInt() || key.rawInt() < 0) return;
@@ -359,7 +368,7 @@ void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
             running.seen.push_back(std::move(seen));
             return;
         }
-        see(ScriptPlace::ofEntry(container, key), found);
+        see(ScriptPlace::ofEntry(container, key), running.seen);
     } catch (...) {
         running.seen.clear();
     }
@@ -428,13 +437,13 @@ GlobalChanges::Held GlobalChanges::readSeen(const Seen& seen) {
 void GlobalChanges::changedEntries(const Seen& seen, std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
                                    const rt::ScriptHost& by) {
     const ScriptPlace& place = seen.place;
-    const auto [at, fresh] = entryFor(place);
+    const auto [at, fresh] = entryFor(seen);
     Changed& changed = at->second;
     changed.by = by.life();
     entriesChanged(before, now, from, changed.entries);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
-    if (changed.entries.empty()) recordOf(place).erase(at);
+    if (changed.entries.empty()) forget(recordOf(seen), at);
 }
 
 std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const ScriptPlace& place) {
@@ -444,6 +453,11 @@ std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const S
         made.first->second.alive = place.holder;
     }
     return made;
+}
+
+std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const Seen& seen) {
+    if (seen.hasEntry && seen.entriesGone == entriesGone_) return {seen.entry, false};
+    return entryFor(seen.place);
 }
 
 void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call) {
@@ -457,14 +471,14 @@ void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by
     if (call && dynamic_cast<const IOrbPooled*>(seen.before.value.rawObject())) return;
     // A mod saves its own data in fields of the save's record of its own, written by the script.
     if (place.kind == ScriptPlace::Kind::Entry && !seen.before.present && scriptsOwn() && saveRecord(*place.holder)) return;
-    const auto [at, fresh] = entryFor(place);
+    const auto [at, fresh] = entryFor(seen);
     Changed& changed = at->second;
     if (fresh) changed.before = seen.before;
     changed.by = by.life();
     changed.left = std::move(now);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
-    if (same(place, changed.left, changed.before)) recordOf(place).erase(at);
+    if (same(place, changed.left, changed.before)) forget(recordOf(seen), at);
 }
 
 void GlobalChanges::seenByOuter(const ScriptPlace& place) {
@@ -501,6 +515,7 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
                     // A setter that raises leaves the place as it is.
                 }
                 at = record->erase(at);
+                ++entriesGone_;
             }
         }
     }

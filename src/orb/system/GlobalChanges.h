@@ -103,11 +103,17 @@ private:
     enum class Given : uint8_t { Back, Nothing, Left };
     // A place as a change running now found it, holding its holder for the change. A change of
     // one entry of a list (`index`, set, pushed or popped) sees that entry only, not the list.
+    // The record the place's changes go to and its entry there when it had one, found as the
+    // change began: they hold while `entriesGone` is the record's count (entriesGone_).
     struct Seen {
         ScriptPlace place;
         rt::Value held;
         Held before;
         int64_t index = -1;
+        Record* record = nullptr;
+        Record::iterator entry{};
+        bool hasEntry = false;
+        uint64_t entriesGone = 0;
     };
     // A change running now: the places it may change, and whether it is a method's call, whose
     // writes are its method's rather than the script's own.
@@ -150,6 +156,10 @@ private:
     std::map<std::pair<const rt::ClassInfo*, bool>, Members> membersOf_;
     Record globals_;
     Record others_;
+    // How many times an entry was taken out of a record, or the engine's globals taken anew, which
+    // may move a place to the other record: what a change found of a record before holds while
+    // the count is the same.
+    uint64_t entriesGone_ = 0;
     // The changes running now, innermost last, in slots kept for the next ones (a deque: a slot
     // stays where it is while changes within it begin).
     std::deque<Running> running_;
@@ -168,7 +178,7 @@ private:
     const Members& membersOf(const rt::ClassInfo& info, bool ofClass);
     // Takes in classes whose members are built.
     void takeClasses(const std::vector<const rt::ClassInfo*>& classes);
-    void see(const ScriptPlace& place, Found& into);
+    void see(const ScriptPlace& place, std::vector<Seen>& into);
     // What a method's call may change (see above).
     void seeCalled(rt::Object& holder, bool ofClass, Found& into);
     // The members the holder stores and the entries of the containers they hold; with `deep`, the
@@ -181,6 +191,15 @@ private:
     Record& recordOf(const ScriptPlace& place) { return isGlobal(place) ? globals_ : others_; }
     // The record's entry for a place, made with the place and its holder when it is new (true).
     std::pair<Record::iterator, bool> entryFor(const ScriptPlace& place);
+    // The same for the place a change found, where it found it when that still holds; and the
+    // record the place's entries are in.
+    std::pair<Record::iterator, bool> entryFor(const Seen& seen);
+    Record& recordOf(const Seen& seen) { return seen.record && seen.entriesGone == entriesGone_ ? *seen.record : recordOf(seen.place); }
+    // Takes the entry out of the record.
+    void forget(Record& record, Record::iterator at) {
+        record.erase(at);
+        ++entriesGone_;
+    }
     bool isGlobal(const ScriptPlace& place) const;
     // Records a change a script made now, in a method's `call` or by its own act.
     void changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call);
