@@ -272,8 +272,8 @@ void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
     Held now = place.read();
     // A value the game wrote over since is the game's now; a list keeps what scripts did to its
     // entries whatever the game did besides. One of an object deleted since is none.
-    Record& record = recordOf(place);
-    auto at = record.find(place);
+    auto [found, at] = find(place);
+    Record& record = *found;
     if (at != record.end() &&
         (at->second.alive.get() != place.holder || (place.kind != ScriptPlace::Kind::Entries && !same(place, at->second.left, now)))) {
         forget(record, at);
@@ -457,7 +457,24 @@ std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const S
 
 std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const Seen& seen) {
     if (seen.hasEntry && seen.entriesGone == entriesGone_) return {seen.entry, false};
-    return entryFor(seen.place);
+    const auto made = entryFor(seen.place);
+    foundLast(seen.place, recordOf(seen.place), made.first);
+    return made;
+}
+
+std::pair<GlobalChanges::Record*, GlobalChanges::Record::iterator> GlobalChanges::find(const ScriptPlace& place) {
+    const LastMember& last = lastMember_;
+    if (place.kind == ScriptPlace::Kind::Member && last.entriesGone == entriesGone_ && last.holder == place.holder &&
+        last.member == place.member && last.ofClass == place.ofClass)
+        return {last.record, last.entry};
+    Record& record = recordOf(place);
+    const auto at = record.find(place);
+    if (at != record.end()) foundLast(place, record, at);
+    return {&record, at};
+}
+
+void GlobalChanges::foundLast(const ScriptPlace& place, Record& record, Record::iterator entry) {
+    if (place.kind == ScriptPlace::Kind::Member) lastMember_ = {place.holder, place.member, place.ofClass, &record, entry, entriesGone_};
 }
 
 void GlobalChanges::changed(const Seen& seen, Held now, const rt::ScriptHost& by, bool call) {

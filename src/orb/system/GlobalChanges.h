@@ -160,6 +160,19 @@ private:
     // may move a place to the other record: what a change found of a record before holds while
     // the count is the same.
     uint64_t entriesGone_ = 0;
+    // The entry of the member place a change found or made last, with its record, while
+    // `entriesGone` is entriesGone_: a loop's writes of one field find it again without a search.
+    struct LastMember {
+        const rt::Object* holder = nullptr;
+        const rt::Member* member = nullptr;
+        bool ofClass = false;
+        Record* record = nullptr;
+        Record::iterator entry{};
+        uint64_t entriesGone = 0;
+    } lastMember_;
+    // The record and the entry of `place` there, or the record's end.
+    std::pair<Record*, Record::iterator> find(const ScriptPlace& place);
+    void foundLast(const ScriptPlace& place, Record& record, Record::iterator entry);
     // The changes running now, innermost last, in slots kept for the next ones (a deque: a slot
     // stays where it is while changes within it begin).
     std::deque<Running> running_;

@@ -272,6 +272,29 @@ TEST_F(GlobalChangesTest, AListChangedByARunOfActsGetsBackItsEntriesInOrder) {
     GameHeld::settings = nullptr;
 }
 
+// However a script's writes of fields come (written back to what they held and again, in a loop,
+// around a method's call, one object's beside an engine's global's), each field gets back what it held.
+TEST_F(GlobalChangesTest, FieldsWrittenByARunOfWritesGetBackWhatTheyHeld) {
+    const char* const runs[] = {
+        "s.volume = 0.5; s.volume = 0.25;",
+        "s.volume = 0; s.volume = 1; s.volume = 0.5; s.volume = 1; s.volume = 0.75;",
+        "for (i in 0...100) s.volume = i;",
+        "s.volume = 0.5; s.mute(); s.volume = 0.75;",
+        "s.volume = 0.5; OrbG.timeScale = 0; s.volume = 0.25; OrbG.timeScale = 2; OrbG.timeScale = 1; OrbG.timeScale = 3;",
+    };
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        GameHeld::settings = rt::make<HeldSettings>();
+        rt::Ref<Rune> s = script("import tests.GameHeld; var s = GameHeld.settings; " + std::string(run));
+        s->destroy();
+        switchState();
+        EXPECT_EQ(GameHeld::settings->volume, 1);
+        EXPECT_EQ(GameHeld::settings->items->length(), 2);
+        EXPECT_EQ(OrbG::timeScale, 1);
+    }
+    GameHeld::settings = nullptr;
+}
+
 TEST_F(GlobalChangesTest, WhatTheGameWroteSinceOfAnEntryStays) {
     GameHeld::binds = rt::make<rt::StringMap>();
     GameHeld::binds->set("up", 38);
