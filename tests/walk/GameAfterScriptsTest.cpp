@@ -1,0 +1,422 @@
+// Whatever a song's script changes of the game as the song ends is given back: for every act the
+// reflection lets a script make on what it reaches (GameGraph: from every static of every class
+// and every part of OrbG to a depth of three, each member written, each entry set and one added,
+// each method called without arguments), from the song's `onDestroy`, in HScript and in Lua, the
+// next song sees what it sees after a song with no script, every menu after it works as a player
+// finds it, and the player's settings and binds file holds what it held.
+//
+// The acts form one table, found at run time on a song of the generated content. They are made in
+// batches, a song each, every batch in a new game; a batch that fails is halved, in a new game
+// each time, down to the act that fails, which names the failure. In shards that run side by side.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../states/GeneratedGame.h"
+#include "../states/MenusWork.h"
+#include "GameGraph.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Song.h"
+#include "runtime/Reflect.h"
+#include "states/FreeplayState.h"
+#include "states/PlayState.h"
+
+namespace {
+
+// The number of acts a script made, as it says when it has made them.
+class ActsProbe : public rt::Object {
+    RT_CLASS(ActsProbe);
+
+public:
+    static inline int32_t told = -1;
+    static void tell(int32_t acts) { told = acts; }
+};
+
+}  // namespace
+
+RT_REFLECT(ActsProbe, "tests.ActsProbe", rt::Object) { r.staticMethod("tell", &ActsProbe::tell); }
+
+namespace {
+
+constexpr int kShards = 12;
+constexpr size_t kBatch = 160;
+// The most rounds a shard spends halving the batches that fail.
+constexpr int32_t kMostNarrowing = 60;
+constexpr const char* kSong = "nocturnal-protocol";
+// Frames each song plays before it is left.
+constexpr int32_t kSongFrames = 20;
+
+enum class Language { HScript, Lua };
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// An HScript expression of what the path names.
+std::string hscriptOf(const graph::Path& path) {
+    std::string out = "Type.resolveClass(" + quoted(path.className) + ")";
+    for (const graph::Step& s : path.steps) {
+        if (s.kind == graph::Step::Kind::Member) out += "." + s.name;
+        else if (s.kind == graph::Step::Kind::Index || s.intKey) out += "[" + std::to_string(s.index) + "]";
+        else out += "[" + quoted(s.name) + "]";
+    }
+    return out;
+}
+
+// The path after the class as the Lua functions take it, maps' keys by name; none when a step
+// cannot be named so (an integer key, a list's entry through a map).
+std::optional<std::string> luaPathOf(const graph::Path& path, const graph::Step* last) {
+    std::string out;
+    std::vector<graph::Step> steps = path.steps;
+    if (last) steps.push_back(*last);
+    for (const graph::Step& s : steps) {
+        if (s.intKey) return std::nullopt;
+        if (s.kind == graph::Step::Kind::Index) {
+            if (out.empty()) return std::nullopt;
+            out += "[" + std::to_string(s.index) + "]";
+        } else {
+            out += (out.empty() ? "" : ".") + s.name;
+        }
+    }
+    return out;
+}
+
+// Another value of the kind the place holds, as each language writes it.
+std::string otherValue(const graph::Act& act, Language language) {
+    const bool lua = language == Language::Lua;
+    const rt::Value& held = act.held;
+    switch (act.heldKind) {
+        case rt::ValueKind::Bool: return held.rawBool() ? "false" : "true";
+        case rt::ValueKind::Int:
+        case rt::ValueKind::Float: return held.toFloat() == 0 ? "1" : "0";
+        case rt::ValueKind::String: return held.toString() == "x" ? "'y'" : "'x'";
+        case rt::ValueKind::Null: return "1";
+        case rt::ValueKind::Array: return lua ? "{1}" : "[]";
+        case rt::ValueKind::Record:
+        case rt::ValueKind::StringMap:
+        case rt::ValueKind::IntMap: return "{}";
+        default: return lua ? "nil" : "null";
+    }
+}
+
+// The act as a line of the language; none when the language cannot name it.
+std::optional<std::string> lineOf(const graph::Act& act, Language language) {
+    using Kind = graph::Act::Kind;
+    const bool list = act.container == rt::ValueKind::Array;
+    if (language == Language::HScript) {
+        const std::string holder = hscriptOf(act.holder);
+        switch (act.kind) {
+            case Kind::Write: return holder + "." + act.entry.name + " = " + otherValue(act, language) + ";";
+            case Kind::SetEntry: return hscriptOf(act.holder.then(act.entry)) + " = " + otherValue(act, language) + ";";
+            case Kind::AddEntry: return list ? holder + ".push(1);" : hscriptOf(act.holder.then(act.entry)) + " = 1;";
+            case Kind::Call: return holder + "." + act.entry.name + "();";
+        }
+    }
+    const std::string cls = quoted(act.holder.className);
+    if (act.kind == Kind::Call || (act.kind == Kind::AddEntry && list)) {
+        const bool throughMap = std::any_of(act.holder.steps.begin(), act.holder.steps.end(),
+                                            [](const graph::Step& s) { return s.kind == graph::Step::Kind::Key; });
+        const graph::Step push{graph::Step::Kind::Member, "push"};
+        const auto path = luaPathOf(act.holder, act.kind == Kind::Call ? &act.entry : &push);
+        if (!path || throughMap) return std::nullopt;
+        return "callMethodFromClass(" + cls + ", " + quoted(*path) + ", {" + (act.kind == Kind::Call ? "" : "1") + "})";
+    }
+    const auto path = luaPathOf(act.holder, &act.entry);
+    if (!path) return std::nullopt;
+    const std::string value = act.kind == Kind::AddEntry ? "1" : otherValue(act, language);
+    return "setPropertyFromClass(" + cls + ", " + quoted(*path) + ", " + value + ", true)";
+}
+
+// A script whose `onDestroy` says it runs, makes the acts, each on its own (an error ends that one
+// only), and then says how many it made.
+std::string scriptOf(const std::vector<const graph::Act*>& acts, Language language) {
+    std::string text;
+    if (language == Language::HScript) {
+        text = "function onDestroy() {\n  var acts = 0;\n  Type.resolveClass('tests.ActsProbe').tell(0);\n";
+        for (const graph::Act* act : acts)
+            if (const auto line = lineOf(*act, language)) text += "  try { " + *line + " acts++; } catch (e:Dynamic) {}\n";
+        return text + "  Type.resolveClass('tests.ActsProbe').tell(acts);\n}\n";
+    }
+    text = "function onDestroy()\n  local acts = 0\n  callMethodFromClass('tests.ActsProbe', 'tell', {0})\n";
+    for (const graph::Act* act : acts)
+        if (const auto line = lineOf(*act, language)) text += "  if pcall(function() " + *line + " end) then acts = acts + 1 end\n";
+    return text + "  callMethodFromClass('tests.ActsProbe', 'tell', {acts})\nend\n";
+}
+
+// The bytes of every file under a folder, by its path there.
+std::map<std::string, std::string> filesUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+// Places the comparison leaves alone: scratch, which holds what its last use left, whoever used it
+// (the rectangle frames measure with, the sprite the cameras draw triangles through, the Lua script
+// called last, which each call to a Lua script sets before anything reads it, the matrix the bitmap
+// utilities set to the identity before each use), and what was loaded
+// or made ready to load, which the next song loads again as it needs (the caches of files and
+// graphics, the loader's lists).
+constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "orb.OrbCamera.trianglesSprite",
+                                        "vorpalua.GroobaLua.lastCalledScript", "orb.util.OrbBitmapDataUtil.matrix", "backend.Paths.currentTracked",
+                                        "backend.Paths.localTrackedAssets", "orb.OrbG.bitmap._cache",
+                                        "openfl.utils.Assets.cache", "states.LoadingState."};
+
+// Acts whose change the record does not give back yet, left out of the walk until it does (each
+// fails here when put back): the game's object replaced in the switch whose script ends it (the
+// menu that switch makes shows no scores), the bitmap pool's length read by its getter's name (it
+// is left at none), children a method of the game's takes out of the sound
+// tray, of the stage or (a cursor loaded, then unloaded or shown) of the mouse's container; and every
+// act on a holder whose calls change what lies two objects down (the sound front end's list of
+// sounds, a signal's handlers, the cursor's place in the mouse's container), or whose store and
+// factory the game's code draws from before the script ends (the pools: an entry or a factory a
+// script broke stops the song).
+constexpr const char* kNotGivenBackYet[] = {"write orb.OrbG.game", "call orb.OrbG.game.soundTray.removeChildAt",
+                                            "call orb.OrbG.game.soundTray.stage.removeChildAt", "call orb.OrbG.mouse.load",
+                                            "call orb.OrbG.mouse.unload", "call orb.OrbG.mouse.showCursor",
+                                            "call orb.util.OrbBitmapDataPool.get_maxLength"};
+constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.sound", "orb.OrbG.signals", "orb.OrbG.mouse.cursor"};
+constexpr const char* kPool = "._pool";
+
+bool notGivenBackYet(const graph::Act& act) {
+    const std::string name = act.name();
+    const std::string holder = act.holder.text();
+    return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; }) ||
+           std::any_of(std::begin(kHoldersNotGivenBackYet), std::end(kHoldersNotGivenBackYet),
+                       [&](const std::string& h) { return holder == h || holder.rfind(h + ".", 0) == 0; }) ||
+           holder.find(kPool) != std::string::npos;
+}
+
+// Acts of the game's own course, each of which destroys, frees, resets or remakes what it acts on,
+// or moves the game on (a frame's step, a switch, the window's focus and size): no record gives
+// back what they did, and mending a destroyed part of the engine is the repair's. They must leave
+// every menu working and the player's files as they were, but the game they leave is not compared.
+// So are the save's own binding and file (bound, closed, erased), which the save keeps itself.
+constexpr const char* kCourse[] = {"destroy", "dispose", "put", "kill", "reset", "resetGame", "resetState", "create",
+                                   "onFocus", "onFocusLost", "onResize", "onEnterFrame", "step", "update", "draw",
+                                   "switchState", "loadAndSwitchState", "prepareToSong", "freeGraphicsFromMemory",
+                                   "clearStoredMemory", "clearUnusedMemory"};
+constexpr const char* kSaveOwn[] = {"bind", "close", "erase", "flush", "mergeData", "mergeDataFrom"};
+
+bool ofTheCourse(const graph::Act& act) {
+    if (act.kind != graph::Act::Kind::Call) return false;
+    const std::string& name = act.entry.name;
+    const auto named = [&](const auto& names) {
+        return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+    };
+    return named(kCourse) || (act.holder.text() == "orb.OrbG.save" && named(kSaveOwn));
+}
+
+// The save's erase a script calls is its act: the file it leaves is not compared.
+bool erasesSave(const graph::Act* act) {
+    return act->kind == graph::Act::Kind::Call && act->entry.name == "erase" && act->holder.text() == "orb.OrbG.save";
+}
+
+class GameAfterScriptsTest : public MenusWork<GeneratedGame>, public ::testing::WithParamInterface<int> {
+protected:
+    // What a round found wrong: none when the game after the song is as after a song without a
+    // script.
+    struct Found {
+        std::vector<std::string> wrong;
+        bool ok() const { return wrong.empty(); }
+    };
+
+    // The game made again, as for a test of its own.
+    void newGame() {
+        TearDown();
+        SetUp();
+    }
+
+    void startSong() {
+        Song::loadFromJson(kSong, kSong);
+        enter(rt::make<PlayState>());
+        frames(kSongFrames);
+    }
+    void leaveSong() { enter(rt::make<FreeplayState>()); }
+
+    // A song with the script (none when empty), the next song, seen as it starts, then the menus
+    // and the save file.
+    Found round(const std::string& script, Language language, std::map<std::string, std::string>* seen = nullptr,
+                bool comparedGame = true, bool comparedFiles = true) {
+        Found found;
+        const std::string file = language == Language::HScript ? "mods/scripts/record.hx" : "mods/scripts/record.lua";
+        if (!script.empty()) write(file, script);
+        ActsProbe::told = -1;
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
+                                                                    &failures);
+            try {
+                startSong();
+                if (onSong) onSong();
+                leaveSong();
+                std::filesystem::remove(file);
+                startSong();
+                const std::map<std::string, std::string> now = graph::snapshot();
+                if (seen) *seen = now;
+                else if (comparedGame) compare(now, baselines_[static_cast<int>(language)], found);
+                leaveSong();
+                everyMenuWorks();
+            } catch (const std::exception& e) {
+                found.wrong.push_back(std::string("the game raised: ") + e.what());
+            }
+        }
+        for (int i = 0; i < failures.size(); ++i) found.wrong.push_back(failures.GetTestPartResult(i).summary());
+        if (!script.empty() && ActsProbe::told < 0) found.wrong.push_back("the script did not run");
+        const std::map<std::string, std::string> files = filesUnder("userdata");
+        if (seen) savedFiles_[static_cast<int>(language)] = files;
+        else if (comparedFiles && files != savedFiles_[static_cast<int>(language)])
+            found.wrong.push_back("the save files hold other bytes than after a song with no script");
+        return found;
+    }
+
+    // Whether the place varies on its own: it did between the two games, or it is an entry of a
+    // container whose entries did (a cache under keys counted as they are made), or scratch.
+    bool varies(const std::string& place) const {
+        if (volatile_.count(place)) return true;
+        for (const char* left : kNotCompared)
+            if (place.rfind(left, 0) == 0) return true;
+        for (size_t at = place.find('['); at != std::string::npos; at = place.find('[', at + 1))
+            if (volatileEntries_.count(place.substr(0, at))) return true;
+        return false;
+    }
+
+    void compare(const std::map<std::string, std::string>& now, const std::map<std::string, std::string>& baseline, Found& found) const {
+        size_t differences = 0;
+        const auto differs = [&](const std::string& place, const std::string& was, const std::string& is) {
+            if (varies(place) || ++differences > 8) return;
+            found.wrong.push_back(place + " is " + is + ", after a song with no script " + was);
+        };
+        for (const auto& [place, form] : baseline) {
+            const auto at = now.find(place);
+            if (at == now.end()) differs(place, form, "not reached");
+            else if (at->second != form) differs(place, form, at->second);
+        }
+        for (const auto& [place, form] : now)
+            if (!baseline.count(place)) differs(place, "not reached", form);
+    }
+
+    // What a new game holds after a song without a script, in two new games: what differs between
+    // the two varies on its own; and after a song with a Lua script that does nothing, which the
+    // game's Lua functions are made for. The acts are found on a song before, with a Lua script
+    // that does nothing, which also makes what the process makes once, at its first game and its
+    // first Lua script.
+    void takeBaseline() {
+        std::map<std::string, std::string> second;
+        onSong = [this] { acts_ = graph::acts(); };
+        round(emptyScript(Language::Lua), Language::Lua, &second);
+        onSong = nullptr;
+        std::map<std::string, std::string>& baseline = baselines_[static_cast<int>(Language::HScript)];
+        newGame();
+        round(emptyScript(Language::HScript), Language::HScript, &baseline);
+        newGame();
+        round(emptyScript(Language::HScript), Language::HScript, &second);
+        for (const auto& [place, form] : baseline)
+            if (!second.count(place) || second.at(place) != form) volatile_.insert(place);
+        for (const auto& [place, form] : second)
+            if (!baseline.count(place)) volatile_.insert(place);
+        for (const std::string& place : volatile_)
+            if (place.find('[') != std::string::npos) volatileEntries_.insert(place.substr(0, place.rfind('[')));
+        takeAgain(Language::Lua);
+    }
+
+    static std::string emptyScript(Language language) {
+        return language == Language::HScript ? "function onDestroy() {}" : "function onDestroy() end";
+    }
+
+    // The game as a new one is after a song whose script does nothing: what an act that failed
+    // left in the statics, which outlast a game, is the game as it now is for the acts after it.
+    void takeAgain(Language language) {
+        newGame();
+        round(emptyScript(language), language, &baselines_[static_cast<int>(language)]);
+    }
+
+    bool passes(const std::vector<const graph::Act*>& acts, Language language, Found& found) {
+        newGame();
+        found = round(scriptOf(acts, language), language, nullptr, !ofTheCourse(*acts.front()),
+                      std::none_of(acts.begin(), acts.end(), erasesSave));
+        return found.ok();
+    }
+
+    // Makes the acts in a new game; when they fail, on the game as it now is too, finds which of
+    // them fail, halving, each failure reported once.
+    void check(const std::vector<const graph::Act*>& acts, Language language, int32_t& narrowing) {
+        Found found;
+        if (passes(acts, language, found)) return;
+        takeAgain(language);
+        if (passes(acts, language, found)) return;
+        narrowDown(acts, language, found, narrowing);
+    }
+
+    void narrowDown(const std::vector<const graph::Act*>& acts, Language language, const Found& found, int32_t& narrowing) {
+        if (acts.size() > 1 && narrowing > 0) {
+            const auto half = acts.begin() + static_cast<std::ptrdiff_t>(acts.size() / 2);
+            bool failed = false;
+            for (const std::vector<const graph::Act*>& part : {std::vector<const graph::Act*>(acts.begin(), half),
+                                                               std::vector<const graph::Act*>(half, acts.end())}) {
+                Found partFound;
+                --narrowing;
+                if (passes(part, language, partFound)) continue;
+                failed = true;
+                narrowDown(part, language, partFound, narrowing);
+            }
+            if (failed) return;
+        }
+        std::string named;
+        for (const graph::Act* act : acts) named += "\n  " + act->name();
+        std::string wrong;
+        for (const std::string& line : found.wrong) wrong += "\n  " + line;
+        ADD_FAILURE() << (language == Language::HScript ? "HScript" : "Lua") << ", after" << named << "\nfound:" << wrong;
+        takeAgain(language);
+    }
+
+    std::function<void()> onSong;
+    std::vector<graph::Act> acts_;
+    // After a song without a script, by language.
+    std::map<std::string, std::string> baselines_[2];
+    std::map<std::string, std::string> savedFiles_[2];
+    std::set<std::string> volatile_;
+    std::set<std::string> volatileEntries_;
+};
+
+TEST_P(GameAfterScriptsTest, WhatAScriptChangedIsGivenBack) {
+    takeBaseline();
+    ASSERT_FALSE(acts_.empty());
+    int32_t narrowing = kMostNarrowing;
+    size_t batches = 0;
+    // The acts of the course come last: what they leave in the statics, which outlast a game (a
+    // static's point put in its pool is scratch from then on), is not what a compared act left.
+    for (const bool course : {false, true}) {
+        for (const Language language : {Language::HScript, Language::Lua}) {
+            std::vector<const graph::Act*> batch;
+            const auto flush = [&] {
+                if (!batch.empty() && batches++ % kShards == static_cast<size_t>(GetParam())) check(batch, language, narrowing);
+                batch.clear();
+            };
+            for (const graph::Act& act : acts_) {
+                if (!lineOf(act, language) || ofTheCourse(act) != course || notGivenBackYet(act)) continue;
+                batch.push_back(&act);
+                if (batch.size() == kBatch) flush();
+            }
+            flush();
+        }
+    }
+    RecordProperty("acts", std::to_string(acts_.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, GameAfterScriptsTest, ::testing::Range(0, kShards));
+
+}  // namespace

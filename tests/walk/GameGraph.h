@@ -1,0 +1,266 @@
+#pragma once
+
+// The game's objects as a script reaches them by name: from every static of every class (OrbG's
+// parts among them), through fields and properties, map values and list entries, to a depth of
+// three. Objects with lives of their own (states, tweens, timers, scripts) are left out, and so is
+// what a script made, to the acts, as are the members the class walk leaves alone (ClassWalk.h).
+//
+// Two uses: the acts a script can make on each object reached (`acts`: write each member it can
+// write, set each entry and add one, call each method without arguments), each as a line of
+// HScript or of Lua; and what the objects hold (`snapshot`: each place's value, objects by their
+// kind and class), so that two games can be compared.
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "../AllClassesBuilt.h"
+#include "ClassWalk.h"
+#include "orb/graphics/tile/OrbDrawBaseItem.h"
+#include "orb/system/GlobalChanges.h"
+#include "orb/system/GlobalPlaces.h"
+#include "orb/util/OrbPool.h"
+#include "orb/util/OrbSharedObject.h"
+#include "runtime/BuiltinMembers.h"
+#include "runtime/Maps.h"
+#include "runtime/Record.h"
+
+namespace graph {
+
+constexpr int32_t kDepth = 3;
+
+// One step from a holder to what it holds, as a script names it.
+struct Step {
+    enum class Kind : uint8_t { Member, Index, Key };
+    Kind kind;
+    std::string name;  // a member's name, a map's text key
+    int32_t index = 0;  // a list's index, a map's integer key
+    bool intKey = false;
+};
+
+struct Path {
+    std::string className;
+    std::vector<Step> steps;
+
+    Path then(Step step) const {
+        Path next = *this;
+        next.steps.push_back(std::move(step));
+        return next;
+    }
+    std::string text() const {
+        std::string out = className;
+        for (const Step& s : steps) {
+            if (s.kind == Step::Kind::Member) out += "." + s.name;
+            else if (s.kind == Step::Kind::Index || s.intKey) out += "[" + std::to_string(s.index) + "]";
+            else out += "['" + s.name + "']";
+        }
+        return out;
+    }
+};
+
+// What one line of a script does to a holder.
+struct Act {
+    enum class Kind : uint8_t { Write, SetEntry, AddEntry, Call };
+    Kind kind;
+    Path holder;
+    // The member written or called, or the entry set (the last step of `holder` + `entry`).
+    Step entry;
+    // What the place holds now, a plain value as it is and an object by its kind only: the value
+    // written is another of its kind.
+    rt::ValueKind heldKind = rt::ValueKind::Null;
+    rt::Value held;
+    // The holder is a map, a list or a record.
+    rt::ValueKind container = rt::ValueKind::Instance;
+
+    std::string name() const {
+        static const char* kinds[] = {"write", "set", "add", "call"};
+        return std::string(kinds[static_cast<int>(kind)]) + " " + holder.then(entry).text();
+    }
+};
+
+// A name that both languages write as it is.
+inline bool plainName(const std::string& name) {
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// An object a script reaches and may change: no plain value, class or function, none with a life of
+// its own.
+inline bool walked(const rt::Value& value) {
+    switch (value.kind()) {
+        case rt::ValueKind::Array:
+        case rt::ValueKind::Record:
+        case rt::ValueKind::StringMap:
+        case rt::ValueKind::IntMap:
+        case rt::ValueKind::Instance: return !ownLife(value);
+        default: return false;
+    }
+}
+
+inline rt::Value readMember(const rt::Value& holder, const rt::Member& m) {
+    try {
+        return rt::getProperty(holder, m.name);
+    } catch (const rt::Error&) {
+        return rt::Value();
+    }
+}
+
+// Walks what a script reaches: `visit(path, value)` for each object, once, and `place(path,
+// value)` for each place of each (members, entries), in a stable order.
+class Walk {
+public:
+    // Objects whose places are not walked (none when null).
+    std::function<bool(const rt::Value&)> skip;
+    // Whether to walk what a script made too: the game may have made it during a script's call.
+    bool scriptsOwn = false;
+    std::function<void(const Path&, const rt::Value&)> object;
+    std::function<void(const Path&, const rt::Member*, const rt::Value&)> member;
+    std::function<void(const Path&, const Step&, const rt::Value&, rt::ValueKind)> entry;
+
+    void run() {
+        buildAllClasses();
+        for (const rt::ClassInfo* c : walk::classesByName()) {
+            if (walk::excluded(c->name(), "*")) continue;
+            const Path path{c->name(), {}};
+            const rt::Value holder(c);
+            for (const rt::Member* m : walk::ClassWalk::membersOf(*c, true)) {
+                if (left(*c, *m)) continue;
+                const rt::Value value = m->kind == rt::Member::Kind::Method ? rt::Value() : readMember(holder, *m);
+                if (member) member(path, m, value);
+                if (m->kind != rt::Member::Kind::Method) reach(path.then({Step::Kind::Member, m->name.str()}), value, 1);
+            }
+        }
+    }
+
+private:
+    std::unordered_set<const rt::Object*> seen_;
+
+    // A member left alone: one the class walk leaves, one no script names as it is, and one whose
+    // change is meant to outlast its script.
+    static bool left(const rt::ClassInfo& c, const rt::Member& m) {
+        const std::string& name = m.name.str();
+        return walk::excluded(c.name(), name) || !plainName(name) || GlobalChanges::keeps(c.name(), name);
+    }
+
+    void reach(const Path& path, const rt::Value& value, int32_t depth) {
+        if (!walked(value) || (!scriptsOwn && value.rawObject()->madeByScriptWork())) return;
+        if (!seen_.insert(value.rawObject()).second || (skip && skip(value))) return;
+        if (object) object(path, value);
+        const bool further = depth < kDepth;
+        if (const rt::Array* list = value.asArray()) {
+            const std::vector<rt::Value> items = list->items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Step step{Step::Kind::Index, {}, static_cast<int32_t>(i)};
+                if (entry) entry(path, step, items[i], value.kind());
+                if (further) reach(path.then(step), items[i], depth + 1);
+            }
+        } else if (const rt::Record* record = value.asRecord()) {
+            const auto fields = record->fields();
+            for (const auto& [name, field] : fields) {
+                if (!plainName(name.str())) continue;
+                const Step step{Step::Kind::Member, name.str()};
+                if (entry) entry(path, step, field, value.kind());
+                if (further) reach(path.then(step), field, depth + 1);
+            }
+        } else if (value.asStringMap() || value.asIntMap()) {
+            for (const rt::Value& key : rt::mapKeys(value)) {
+                if (key.isString() && !plainName(key.toString())) continue;
+                const Step step{Step::Kind::Key, key.isString() ? key.toString() : "", key.toInt(), !key.isString()};
+                const rt::Value held = rt::callBuiltin(value, rt::Name("get"), std::array{key});
+                if (entry) entry(path, step, held, value.kind());
+                if (further) reach(path.then(step), held, depth + 1);
+            }
+        } else if (const rt::ClassInfo* c = value.rawObject()->classInfo()) {
+            if (walk::excluded(c->name(), "*")) return;
+            for (const rt::Member* m : walk::ClassWalk::membersOf(*c, false)) {
+                if (left(*c, *m)) continue;
+                const rt::Value held = m->kind == rt::Member::Kind::Method ? rt::Value() : readMember(value, *m);
+                if (member) member(path, m, held);
+                if (further && m->kind != rt::Member::Kind::Method) reach(path.then({Step::Kind::Member, m->name.str()}), held, depth + 1);
+            }
+        }
+    }
+};
+
+// A plain value as it is; an object as none, so that the acts hold none of the game's objects.
+inline rt::Value plainOf(const rt::Value& value) { return value.isPlain() ? value : rt::Value(); }
+
+// Whether a script can write the member by name.
+inline bool writable(const rt::Member& m) {
+    return m.kind != rt::Member::Kind::Method && (m.plainWrite || m.propertyWrite);
+}
+
+// The record of an open save.
+inline bool saveRecord(const rt::Value& value) {
+    if (!value.asRecord() || !OrbSharedObject::all) return false;
+    for (const auto& [id, open] : OrbSharedObject::all->entries())
+        if (const auto* save = open.as<OrbSharedObject>(); save && save->data.rawObject() == value.rawObject()) return true;
+    return false;
+}
+
+// Every act a script can make on what it reaches, in a stable order.
+inline std::vector<Act> acts() {
+    std::vector<Act> found;
+    Walk walk;
+    walk.member = [&](const Path& path, const rt::Member* m, const rt::Value& held) {
+        const Step step{Step::Kind::Member, m->name.str()};
+        if (m->kind == rt::Member::Kind::Method) found.push_back({Act::Kind::Call, path, step});
+        else if (writable(*m)) found.push_back({Act::Kind::Write, path, step, held.kind(), plainOf(held)});
+    };
+    walk.entry = [&](const Path& path, const Step& step, const rt::Value& held, rt::ValueKind container) {
+        found.push_back({Act::Kind::SetEntry, path, step, held.kind(), plainOf(held), container});
+    };
+    walk.object = [&](const Path& path, const rt::Value& value) {
+        // A field a script adds to a save's record is its own: a mod saves its data so.
+        if (value.kind() == rt::ValueKind::Instance || saveRecord(value)) return;
+        const bool intKeys = value.asIntMap() != nullptr;
+        const Step added = value.asArray() ? Step{Step::Kind::Index, {}, -1}
+                                           : Step{intKeys ? Step::Kind::Key : Step::Kind::Member, "addedByScript", 424242, intKeys};
+        found.push_back({Act::Kind::AddEntry, path, added, rt::ValueKind::Null, {}, value.kind()});
+    };
+    walk.run();
+    return found;
+}
+
+// A value's form for a comparison: plain values as they are, objects by their kind and class.
+inline std::string formOf(const rt::Value& value) {
+    switch (value.kind()) {
+        case rt::ValueKind::Instance: {
+            const rt::ClassInfo* c = value.rawObject()->classInfo();
+            return "<" + (c ? c->name() : std::string("object")) + ">";
+        }
+        case rt::ValueKind::Array: return "<list of " + std::to_string(value.asArray()->length()) + ">";
+        case rt::ValueKind::Record: return "<record of " + std::to_string(value.asRecord()->size()) + ">";
+        case rt::ValueKind::StringMap:
+        case rt::ValueKind::IntMap:
+        case rt::ValueKind::ObjectMap: return "<map of " + std::to_string(rt::mapKeys(value).size()) + ">";
+        case rt::ValueKind::Function: return "<function>";
+        case rt::ValueKind::Float:
+            if (std::isnan(value.rawFloat())) return "NaN";
+            [[fallthrough]];
+        default: return std::string(rt::kindName(value.kind())) + " " + value.toString();
+    }
+}
+
+// Each place reached, by its path, with the form of its value. What pools and the cameras' stores
+// of drawing items hold is what their last use left, whoever used them: they are seen by their
+// form only.
+inline std::map<std::string, std::string> snapshot() {
+    std::map<std::string, std::string> places;
+    Walk walk;
+    walk.skip = [](const rt::Value& value) { return value.as<OrbPool>() || value.as<OrbDrawBaseItem>(); };
+    walk.scriptsOwn = true;
+    walk.member = [&](const Path& path, const rt::Member* m, const rt::Value& held) {
+        if (m->kind != rt::Member::Kind::Method) places.emplace(path.text() + "." + m->name.str(), formOf(held));
+    };
+    walk.entry = [&](const Path& path, const Step& step, const rt::Value& held, rt::ValueKind) {
+        places.emplace(path.then(step).text(), formOf(held));
+    };
+    walk.run();
+    return places;
+}
+
+}  // namespace graph
