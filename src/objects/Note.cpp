@@ -1,5 +1,6 @@
 #include "objects/Note.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -434,6 +435,14 @@ std::array<uint32_t, 3> Note::settingColors(int32_t lane) {
     return {uint32_t(entry->get(0).toInt()), uint32_t(entry->get(1).toInt()), uint32_t(entry->get(2).toInt())};
 }
 
+bool Note::sharesPalette(int32_t lane) {
+    const rt::Ref<rt::Array>& setting =
+        PlayState::get_isPixelStage() ? ClientPrefs::data->arrowRGBPixel : ClientPrefs::data->arrowRGB;
+    const int32_t lanes = std::max({rt::deref(colArray).length(), setting ? setting->length() : 0,
+                                    globalRgbShaders->length()});
+    return lane < lanes;
+}
+
 rt::Ref<RGBPalette> Note::initializeGlobalRGBShader(int32_t noteData) {
     if (!globalRgbShaders->get(noteData).as<RGBPalette>()) {
         auto palette = rt::make<RGBPalette>();
@@ -441,6 +450,7 @@ rt::Ref<RGBPalette> Note::initializeGlobalRGBShader(int32_t noteData) {
         palette->set_r(colors[0]);
         palette->set_g(colors[1]);
         palette->set_b(colors[2]);
+        if (!sharesPalette(noteData)) return palette;
         globalRgbShaders->set(noteData, palette);
     }
     return globalRgbShaders->get(noteData).as<RGBPalette>();

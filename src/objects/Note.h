@@ -140,13 +140,17 @@ public:
     void defaultRGB();
     // "" for the default note skin, else "-" and the setting trimmed, lower case, spaces as "_".
     static std::string getNoteSkinPostfix();
-    // The lane's shared palette, made from the colour settings on first use.
+    // The lane's shared palette, made from the colour settings on first use. A lane past the
+    // game's lanes (those named in `colArray` or coloured by the settings) gets a palette of its
+    // own, not kept: a lane number must not grow the list every note shares.
     static rt::Ref<RGBPalette> initializeGlobalRGBShader(int32_t noteData);
 
 protected:
     rt::Ref<OrbAnimationController> newAnimationController() override;
 
 private:
+    // Whether the lane's palette is kept in `globalRgbShaders`.
+    static bool sharesPalette(int32_t lane);
     // The lane's colour name, or none outside `colArray`.
     static std::optional<std::string> laneColor(int32_t lane);
     // The name used for the lane's animations on construction: its entry modulo the list length.

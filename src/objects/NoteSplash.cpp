@@ -225,7 +225,7 @@ void NoteSplash::applyAnimationConfig(const std::optional<std::string>& anim) {
 
 RGBPalette* NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t lane) {
     if (!rt::getField(config, "allowRGB").toBool()) return nullptr;
-    Note::initializeGlobalRGBShader(lane);
+    const rt::Ref<RGBPalette> shared = Note::initializeGlobalRGBShader(lane);
     const bool fromNote = noteSplashData != nullptr;
     const auto data = [&](const char* name) { return fromNote ? noteSplashData->get(name) : rt::Value(); };
     if (!inEditor && ((fromNote && !data("useRGBShader").toBool()) || chartDisablesRGB())) return nullptr;
@@ -236,7 +236,6 @@ RGBPalette* NoteSplash::choosePalette(const rt::Record* noteSplashData, int32_t 
     }
     RGBPalette* const palette = palette_.get();
     palette->copyValues(initialPalette_);
-    const rt::Ref<RGBPalette> shared(Note::globalRgbShaders->get(lane).as<RGBPalette>());
     if (fromNote && data("useGlobalShader").toBool() && !inEditor) {
         palette->copyValues(shared);
         return palette;

@@ -36,20 +36,27 @@ TEST_F(NoteLaneStatics, LanePalettesComeFromTheSettingsOnceEach) {
     EXPECT_EQ(lane2->g, 0xFFFFFFFFu);
     EXPECT_EQ(lane2->b, 0xFF0A4447u);
 
-    // Pixel stages take the pixel colours; an entry of two colours leaves b at 0; a lane the
-    // setting lacks gets pure red, green and blue.
+    // Pixel stages take the pixel colours; an entry of two colours leaves b at 0.
     PlayState::set_stageUI("pixel");
     ClientPrefs::data->arrowRGBPixel->set(0, rt::make<rt::Array>(std::initializer_list<rt::Value>{-1, 5}));
     const rt::Ref<RGBPalette> lane0 = Note::initializeGlobalRGBShader(0);
     EXPECT_EQ(lane0->r, 0xFFFFFFFFu);
     EXPECT_EQ(lane0->g, 5u);
     EXPECT_EQ(lane0->b, 0u);
-    const rt::Ref<RGBPalette> lane7 = Note::initializeGlobalRGBShader(7);
-    EXPECT_EQ(lane7->r, 0xFFFF0000u);
-    EXPECT_EQ(lane7->g, 0xFF00FF00u);
-    EXPECT_EQ(lane7->b, 0xFF0000FFu);
-    EXPECT_EQ(Note::globalRgbShaders->length(), 8);
-    EXPECT_TRUE(Note::globalRgbShaders->get(5).isNull());
+}
+
+TEST_F(NoteLaneStatics, ALanePastTheGameLanesGetsAPaletteOfItsOwnNotKept) {
+    // Lane 3 is the game's last: it is kept, and the list grows to it. Lanes past the settings'
+    // get pure red, green and blue, on a palette the shared list does not keep, however far.
+    EXPECT_EQ(Note::initializeGlobalRGBShader(3), Note::initializeGlobalRGBShader(3));
+    for (const int32_t lane : {4, 7, 1 << 22}) {
+        const rt::Ref<RGBPalette> palette = Note::initializeGlobalRGBShader(lane);
+        EXPECT_EQ(palette->r, 0xFFFF0000u) << lane;
+        EXPECT_EQ(palette->g, 0xFF00FF00u) << lane;
+        EXPECT_EQ(palette->b, 0xFF0000FFu) << lane;
+        EXPECT_NE(Note::initializeGlobalRGBShader(lane), palette) << lane;
+        EXPECT_EQ(Note::globalRgbShaders->length(), 4) << lane;
+    }
 }
 
 TEST_F(NoteLaneStatics, ScriptsReachTheStaticsByName) {
