@@ -599,12 +599,15 @@ public:
     }
     // Items the caller sets before anything reads them.
     enum Unset { kUnset };
-    FrameArray(uint32_t n, Unset) : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T)))) {}
+    // Past the inline room, the items are taken at their type's alignment (a slot's is more than
+    // a plain block's).
+    FrameArray(uint32_t n, Unset)
+        : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))))) {}
     ~FrameArray() {
         T* const data = data_;
         const uint32_t n = n_;
         for (T *p = data, *end = data + n; p != end; ++p) p->~T();
-        if (n > kInline) ::operator delete(data);
+        if (n > kInline) ::operator delete(data, std::align_val_t(alignof(T)));
     }
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
