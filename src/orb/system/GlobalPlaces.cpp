@@ -1,6 +1,7 @@
 #include "orb/system/GlobalPlaces.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -23,6 +24,24 @@ constexpr int32_t kPartLevels = 2;
 
 // A field a script can write, and so change, empty or break: one it only reads is the game's alone.
 bool writable(const rt::Member& field) { return field.hasStorage() && field.plainWrite; }
+
+// `holder`'s name, a dot and the field's: made in one allocation.
+std::string placeName(const std::string& holder, const rt::Member& field) {
+    const std::string& own = field.name.str();
+    std::string name;
+    name.reserve(holder.size() + 1 + own.size());
+    return name.append(holder).append(1, '.').append(own);
+}
+
+// The object as a T, asked of its class first: walking a class's bases is far cheaper than a
+// failed cast, and an object of a class that is no T is none (the reflection's bases are the
+// C++ ones).
+template <class T>
+const T* ofKind(const rt::Object* object) {
+    const rt::ClassInfo* info = object->classInfo();
+    if (info && !info->isSubclassOf(T::staticClass())) return nullptr;
+    return dynamic_cast<const T*>(object);
+}
 
 // Parts, with their names, found while walking.
 class Parts {
@@ -50,25 +69,29 @@ private:
 }  // namespace
 
 bool ownLife(const rt::Value& value) {
-    return value.as<OrbState>() || value.as<OrbTween>() || value.as<OrbTimer>() ||
-           dynamic_cast<const rt::ScriptHost*>(value.rawObject());
+    if (!value.isHeap()) return false;
+    const rt::Object* object = value.rawObject();
+    // Scripts' hosts are no reflected classes: an object with a class is none.
+    if (!object->classInfo()) return dynamic_cast<const rt::ScriptHost*>(object);
+    return ofKind<OrbState>(object) || ofKind<OrbTween>(object) || ofKind<OrbTimer>(object);
 }
 
 bool usable(const rt::Value& value) {
     if (!heldObject(value)) return false;
     if (value.kind() != rt::ValueKind::Instance) return true;
+    const rt::Object* object = value.rawObject();
     // A point or rectangle given back to its pool is the pool's, for its next taker.
-    if (const auto* point = value.as<OrbBasePoint>()) return !point->_inPool;
-    if (const auto* rect = value.as<OrbRect>()) return !rect->_inPool;
-    const auto* basic = value.as<OrbBasic>();
-    return intact(value.rawObject()) && (!basic || basic->exists);
+    if (const auto* point = ofKind<OrbBasePoint>(object)) return !point->_inPool;
+    if (const auto* rect = ofKind<OrbRect>(object)) return !rect->_inPool;
+    const auto* basic = ofKind<OrbBasic>(object);
+    return intact(object) && (!basic || basic->exists);
 }
 
 std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& classes) {
     std::vector<FieldPlace> found;
     for (const rt::ClassInfo* info : classes)
         for (const rt::Member* field : info->staticFields())
-            if (writable(*field)) found.push_back(FieldPlace{rt::Value(), info, field, info->name() + "." + field->name.str()});
+            if (writable(*field)) found.push_back(FieldPlace{rt::Value(), info, field, placeName(info->name(), *field)});
     return found;
 }
 
@@ -79,6 +102,8 @@ std::vector<FieldPlace> globalPlaces() {
     Parts parts;
     for (const FieldPlace& place : found)
         if (place.ofClass == OrbG::staticClass()) parts.reach(place.read(), place.name);
+    // The writable fields of each class of part, listed once: many parts share a class.
+    std::unordered_map<const rt::ClassInfo*, std::vector<const rt::Member*>> writableOf;
     size_t from = 0;
     for (int32_t level = 0; level < kPartLevels; ++level) {
         const size_t to = parts.found.size();
@@ -86,9 +111,13 @@ std::vector<FieldPlace> globalPlaces() {
             // Copied: reaching further grows the list.
             const auto [part, name] = parts.found[i];
             const rt::ClassInfo* info = part.rawObject()->classInfo();
-            for (const rt::Member* field : info ? info->instanceFields() : std::vector<const rt::Member*>()) {
-                if (!writable(*field)) continue;
-                const FieldPlace& place = found.emplace_back(FieldPlace{part, nullptr, field, name + "." + field->name.str()});
+            if (!info) continue;
+            auto [fields, first] = writableOf.try_emplace(info);
+            if (first)
+                for (const rt::Member* field : info->instanceFields())
+                    if (writable(*field)) fields->second.push_back(field);
+            for (const rt::Member* field : fields->second) {
+                const FieldPlace& place = found.emplace_back(FieldPlace{part, nullptr, field, placeName(name, *field)});
                 if (level + 1 < kPartLevels) parts.reach(place.read(), place.name);
             }
         }
