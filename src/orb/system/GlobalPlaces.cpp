@@ -12,6 +12,7 @@
 #include "orb/math/OrbRect.h"
 #include "orb/tweens/OrbTween.h"
 #include "orb/util/Intact.h"
+#include "orb/util/OfKind.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Array.h"
 #include "runtime/ClassesBuilt.h"
@@ -31,16 +32,6 @@ std::string placeName(const std::string& holder, const rt::Member& field) {
     std::string name;
     name.reserve(holder.size() + 1 + own.size());
     return name.append(holder).append(1, '.').append(own);
-}
-
-// The object as a T, asked of its class first: walking a class's bases is far cheaper than a
-// failed cast, and an object of a class that is no T is none (the reflection's bases are the
-// C++ ones).
-template <class T>
-const T* ofKind(const rt::Object* object) {
-    const rt::ClassInfo* info = object->classInfo();
-    if (info && !info->isSubclassOf(T::staticClass())) return nullptr;
-    return dynamic_cast<const T*>(object);
 }
 
 // Parts, with their names, found while walking.
