@@ -62,9 +62,8 @@ private:
 bool ownLife(const rt::Value& value) {
     if (!value.isHeap()) return false;
     const rt::Object* object = value.rawObject();
-    // Scripts' hosts are no reflected classes: an object with a class is none.
-    if (!object->classInfo()) return dynamic_cast<const rt::ScriptHost*>(object);
-    return ofKind<OrbState>(object) || ofKind<OrbTween>(object) || ofKind<OrbTimer>(object);
+    return ofKind<OrbState>(object) || ofKind<OrbTween>(object) || ofKind<OrbTimer>(object) ||
+           dynamic_cast<const rt::ScriptHost*>(object);
 }
 
 bool usable(const rt::Value& value) {
