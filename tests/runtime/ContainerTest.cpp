@@ -193,13 +193,10 @@ void makeTwoMapsOfThreeKeys(std::optional<StringMap> (&maps)[2]) {
     fillKeys(*maps[1], {"c", "b", "a"});
 }
 
-// A site reading and writing one key takes the entry where it last found the key only while the
-// map it reads has the keys it had then: the same site goes over two maps in turn while their keys
-// are removed, added, moved, cleared and while a map is made anew in the place of another.
-TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
-    std::optional<StringMap> maps[2];
-    makeTwoMapsOfThreeKeys(maps);
-    const std::function<void()> changes[] = {
+// Changes of the two maps, made in turn: keys removed, added, moved, cleared, a map made anew in
+// the place of another, and more keys than a map keeps in place.
+std::vector<std::function<void()>> changesOfTwoMaps(std::optional<StringMap> (&maps)[2]) {
+    return {
         [] {},
         [&] { maps[0]->remove("a"); },
         [&] { maps[0]->set("a", 7); },
@@ -209,7 +206,17 @@ TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
         [&] { maps[1].emplace(); fillKeys(*maps[1], {"b", "a"}); },
         [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
         [&] { maps[0]->remove("b"); },
+        [&] { maps[0]->remove("k3"); },
     };
+}
+
+// A site reading and writing one key takes the entry where it last found the key only while the
+// map it reads has the keys it had then: the same site goes over two maps in turn while their keys
+// are removed, added, moved, cleared and while a map is made anew in the place of another.
+TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
+    std::optional<StringMap> maps[2];
+    makeTwoMapsOfThreeKeys(maps);
+    const std::vector<std::function<void()>> changes = changesOfTwoMaps(maps);
     KeySite sites[3];
     const std::string keys[3] = {"a", "b", "c"};
     int32_t written = 100;
@@ -233,17 +240,7 @@ TEST(Maps, AKeysSiteFindsWhatTheKeySays) {
 TEST(Maps, ATextFoundAgainIsWhatItsTextFinds) {
     std::optional<StringMap> maps[2];
     makeTwoMapsOfThreeKeys(maps);
-    const std::function<void()> changes[] = {
-        [] {},
-        [&] { maps[0]->remove("a"); },
-        [&] { maps[0]->set("a", 7); },
-        [&] { maps[1]->remove("b"); },
-        [&] { maps[0]->clear(); fillKeys(*maps[0], {"b", "c", "a"}); },
-        [&] { maps[1].emplace(); fillKeys(*maps[1], {"a", "b", "c"}); },
-        [&] { for (int32_t i = 0; i < 20; ++i) maps[0]->set("k" + std::to_string(i), i); },
-        [&] { maps[0]->remove("b"); },
-        [&] { maps[0]->remove("k3"); },
-    };
+    const std::vector<std::function<void()>> changes = changesOfTwoMaps(maps);
     // Two objects of each text, and more texts than the map remembers, so that they displace
     // one another.
     std::vector<Ref<String>> texts;

@@ -279,7 +279,7 @@ void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
         forget(record, at);
         at = record.end();
     }
-    into.push_back({place, rt::Value(place.holder), std::move(now), -1, &record, at, at != record.end(), entriesGone_});
+    into.push_back({place, rt::Value(place.holder), std::move(now), -1, &record, at, entriesGone_});
 }
 
 void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Found& into) {
@@ -456,7 +456,7 @@ std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const S
 }
 
 std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const Seen& seen) {
-    if (seen.hasEntry && seen.entriesGone == entriesGone_) return {seen.entry, false};
+    if (seen.record && seen.entriesGone == entriesGone_ && seen.entry != seen.record->end()) return {seen.entry, false};
     const auto made = entryFor(seen.place);
     foundLast(seen.place, recordOf(seen.place), made.first);
     return made;

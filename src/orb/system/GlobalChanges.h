@@ -103,7 +103,7 @@ private:
     enum class Given : uint8_t { Back, Nothing, Left };
     // A place as a change running now found it, holding its holder for the change. A change of
     // one entry of a list (`index`, set, pushed or popped) sees that entry only, not the list.
-    // The record the place's changes go to and its entry there when it had one, found as the
+    // The record the place's changes go to and its entry there (or the record's end), found as the
     // change began: they hold while `entriesGone` is the record's count (entriesGone_).
     struct Seen {
         ScriptPlace place;
@@ -112,7 +112,6 @@ private:
         int64_t index = -1;
         Record* record = nullptr;
         Record::iterator entry{};
-        bool hasEntry = false;
         uint64_t entriesGone = 0;
     };
     // A change running now: the places it may change, and whether it is a method's call, whose
