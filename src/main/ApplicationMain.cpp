@@ -122,7 +122,7 @@ void ApplicationMain::create(const rt::Value& config) {
     preloader.load();
     const int result = runningApplication->run();
     // A game left by closing its window, in a song or a menu, gives back what scripts changed of
-    // it before the saves' last write at exit: the player's file keeps the player's own data.
+    // it before its teardown; an exit that skips this gives back before the saves' last write.
     if (OrbG::game) OrbG::game->giveBackAllScriptsChanges();
     delete std::exchange(runningApplication, nullptr);
     std::exit(result);

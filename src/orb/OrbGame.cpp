@@ -9,6 +9,7 @@
 #include "orb/OrbIntroSplash.h"
 #include "orb/graphics/tile/OrbDrawBaseItem.h"
 #include "orb/util/OrbArrayUtil.h"
+#include "orb/util/OrbSharedObject.h"
 #include "orb/system/GlobalPlaces.h"
 #include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/system/frontEnds/CameraFrontEnd.h"
@@ -83,6 +84,10 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
         throw;
     }
     addEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
+    // However the process ends, the saves' last write sees the game as without its scripts.
+    OrbSharedObject::beforeLastWrite = [] {
+        if (OrbG::game) OrbG::game->giveBackAllScriptsChanges();
+    };
 }
 
 OrbGame::~OrbGame() {

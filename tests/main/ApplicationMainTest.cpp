@@ -115,42 +115,49 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
     return files;
 }
 
-// The script the game's process runs at its 120th frame; it is still running when the window
-// closes at the 240th.
+// The script the game's process runs at its 120th frame; it is still running when the game ends at
+// the 240th, by its window closed or by an exit in the middle of the frame (Xlib's when the
+// display is lost, a crash's).
 const char* scriptToRun = nullptr;
+bool endsByExit = false;
 
-void runTheGameAndClose(const fs::path& folder, const char* script) {
+void runTheGameAndEnd(const fs::path& folder, const char* script) {
     scriptToRun = script;
     const int status = runTheGameInItsOwnProcess(folder, [](int frame) {
         static rt::Ref<quorvex::rune::Rune> running;
         if (frame == 120)
             running = quorvex::rune::Rune::create(scriptToRun, rt::Value(rt::make<quorvex::rune::RuneConfig>("mod")));
+        if (frame == 240 && endsByExit) std::exit(0);
         if (frame == 240) platform::Lib::closeWindow();
     });
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << described(status);
 }
 
-// A player who closes the window while a mod's script runs finds the files as a game without the
-// script leaves them: what the script changed of the settings, and saved, is given back before
-// the saves' last write.
-TEST(ApplicationMain, AWindowClosedWhileAScriptRunsLeavesThePlayersFilesAsWithoutIt) {
-    const fs::path base = fs::temp_directory_path() / ("grooba-close-" + std::to_string(::getpid()));
-    // Both save the settings, so that both write the same files.
-    runTheGameAndClose(base / "plain", "import backend.ClientPrefs; ClientPrefs.saveSettings();");
-    runTheGameAndClose(base / "scripted",
-                       "import backend.ClientPrefs; import orb.OrbG;"
-                       " ClientPrefs.data.downScroll = !ClientPrefs.data.downScroll; ClientPrefs.data.framerate = 1;"
-                       " ClientPrefs.saveSettings(); OrbG.save.data.framerate = 1; OrbG.save.flush();");
-    const auto plain = filesUnder(base / "plain" / "data");
-    const auto scripted = filesUnder(base / "scripted" / "data");
-    EXPECT_FALSE(plain.empty());
-    for (const auto& [path, bytes] : plain) {
-        const auto now = scripted.find(path);
-        EXPECT_TRUE(now != scripted.end() && now->second == bytes)
-            << path << "\nwithout the script: " << bytes << "\nwith it: " << (now == scripted.end() ? "(none)" : now->second);
+// A player whose game ends while a mod's script runs, by closing the window or by the process's
+// exit inside a frame, finds the files as a game without the script leaves them: what the script
+// changed of the settings, and saved, is given back before the saves' last write.
+TEST(ApplicationMain, AGameEndedWhileAScriptRunsLeavesThePlayersFilesAsWithoutIt) {
+    for (const bool byExit : {false, true}) {
+        SCOPED_TRACE(byExit ? "ended by an exit inside a frame" : "ended by its window closed");
+        endsByExit = byExit;
+        const fs::path base = fs::temp_directory_path() / ("grooba-end-" + std::to_string(::getpid()));
+        // Both save the settings, so that both write the same files.
+        runTheGameAndEnd(base / "plain", "import backend.ClientPrefs; ClientPrefs.saveSettings();");
+        runTheGameAndEnd(base / "scripted",
+                         "import backend.ClientPrefs; import orb.OrbG;"
+                         " ClientPrefs.data.downScroll = !ClientPrefs.data.downScroll; ClientPrefs.data.framerate = 1;"
+                         " ClientPrefs.saveSettings(); OrbG.save.data.framerate = 1; OrbG.save.flush();");
+        const auto plain = filesUnder(base / "plain" / "data");
+        const auto scripted = filesUnder(base / "scripted" / "data");
+        EXPECT_FALSE(plain.empty());
+        for (const auto& [path, bytes] : plain) {
+            const auto now = scripted.find(path);
+            EXPECT_TRUE(now != scripted.end() && now->second == bytes)
+                << path << "\nwithout the script: " << bytes << "\nwith it: " << (now == scripted.end() ? "(none)" : now->second);
+        }
+        for (const auto& [path, bytes] : scripted) EXPECT_TRUE(plain.count(path)) << path << " was written only with the script";
+        fs::remove_all(base);
     }
-    for (const auto& [path, bytes] : scripted) EXPECT_TRUE(plain.count(path)) << path << " was written only with the script";
-    fs::remove_all(base);
 }
 
 }  // namespace

@@ -141,6 +141,13 @@ const rt::Value& resolver() {
 }
 
 void flushAllAtExit() {
+    if (OrbSharedObject::beforeLastWrite) {
+        try {
+            OrbSharedObject::beforeLastWrite();
+        } catch (const std::exception&) {
+            // What could not be given back is left; the player's other data is still written.
+        }
+    }
     OrbSharedObject::onExit(0);
     OrbSharedObject::letGoOfRecordsAtExit();
 }
@@ -157,6 +164,7 @@ void say(const std::string& line) {
 
 rt::Ref<rt::StringMap> OrbSharedObject::all;
 std::string (*OrbSharedObject::metaEntry)(const std::string&) = &noMeta;
+void (*OrbSharedObject::beforeLastWrite)() = nullptr;
 
 std::string OrbSharedObject::dataRoot() { return platform::UserFolders::data(); }
 

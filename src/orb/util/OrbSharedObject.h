@@ -70,6 +70,10 @@ public:
     static void init();
     // Writes every cached object; run when the program exits.
     static void onExit(int32_t exitCode);
+    // Run at exit before the saves' last write, however the process ends (its run over, a crash,
+    // the display lost inside a frame): the running game gives back there what scripts changed,
+    // so that the files keep the player's own data. Set by the game.
+    static void (*beforeLastWrite)();
     // Run once at exit, after onExit: every object empties its record, with the lists and records
     // in it, and lets go of it, which frees the cycles a script closed through a save's data once
     // the statics holding the saves go.
