@@ -85,11 +85,12 @@ protected:
         OrbG::save->bind("grooba", rt::Value(CoolUtil::getSavePath()));
     }
 
-    // Exactly one update step.
+    // Exactly one update step, and the stage's draw when the fixture draws it.
     void step() {
         now += 17;
         game->_accumulator = 0;
         game->onEnterFrame();
+        if (drawsTheStage) app->stage().render(app->renderer());
     }
     // Key events as the platform sends them; letters with the lower-case character they type.
     void key(const char* type, int32_t code) {
@@ -105,6 +106,8 @@ protected:
     int32_t gameHeight = 48;
     int32_t windowWidth = 64;
     int32_t windowHeight = 48;
+    // Whether each step draws the stage, as the window's frame does after the game's update.
+    bool drawsTheStage = false;
     std::unique_ptr<platform::Application> app;
     rt::Ref<OrbGame> game;
     int32_t now = 0;

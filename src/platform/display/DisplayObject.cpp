@@ -106,7 +106,10 @@ DisplayObject::PointerHit DisplayObject::pointerHit(const Point& stagePoint, Dis
 }
 
 void DisplayObject::render(Renderer& renderer, const RenderState& parentState) {
-    if (!visible) return;
+    if (visible) madeBy.work([&] { drawWithin(renderer, parentState); });
+}
+
+void DisplayObject::drawWithin(Renderer& renderer, const RenderState& parentState) {
     RenderState state;
     state.matrix = matrix();
     state.matrix.concat(parentState.matrix);

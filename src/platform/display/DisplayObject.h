@@ -11,6 +11,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/render/Renderer.h"
 #include "runtime/Array.h"
+#include "runtime/MadeBy.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
@@ -40,6 +41,13 @@ public:
 
         Renderer::DrawState drawState() const { return {matrix, color, blend, clipped ? &clip : nullptr}; }
     };
+
+    DisplayObject() { noticeChanges(); }
+
+    // Whom its draw is for: the script that changed it lately, else the one that made it. Once
+    // that script is stopped the object is drawn no more.
+    rt::MadeBy madeBy;
+    rt::MadeBy* madeByRecord() noexcept override { return &madeBy; }
 
     std::string name;
     double x = 0, y = 0;
@@ -78,7 +86,8 @@ public:
     void setWidth(double value);
     void setHeight(double value);
 
-    // Draws this object and its content under the parent's state.
+    // Draws this object and its content under the parent's state, on the account of whom the
+    // draw is for (madeBy).
     void render(Renderer& renderer, const RenderState& parentState);
 
     // What the pointer at a stage point meets in this subtree: nothing, content that takes no
@@ -103,6 +112,9 @@ protected:
     Matrix contentMatrix() const;
 
 private:
+    // render's work, once the object is known to be drawn.
+    void drawWithin(Renderer& renderer, const RenderState& parentState);
+
     friend class DisplayObjectContainer;
     friend class Stage;
 

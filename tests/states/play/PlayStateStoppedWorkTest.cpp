@@ -34,6 +34,8 @@ TEST_P(PlayStateStoppedWork, WhatAScriptTheBudgetStoppedSetGoingIsWorkedOnNoMore
     // The budget's clock moves a millisecond a look: the endless loop runs out of its 5 s.
     const BudgetClock clock(1);
     worked::works = 0;
+    // The stage drawn after each update, as the window draws it: a stage child's work is its draw.
+    drawsTheStage = true;
     std::string said;
     playAndLeave(
         "import test.cause.Driven;\nvar n = 0;\n"

@@ -27,6 +27,8 @@ struct Kind {
     // `test.cause.Driven.target`): a write of `active` unless a text, whose picture is rebuilt.
     const char* hscriptDrive = "o.active = true;";
     const char* luaDrive = "setPropertyFromClass('test.cause.Driven', 'target.active', true)";
+    // Drawn by the stage, as the window draws it after the game's update.
+    bool drawnByTheStage = false;
 };
 
 const Kind kKinds[] = {
@@ -43,6 +45,8 @@ const Kind kKinds[] = {
     {"Plugin", "test.cause.SlowPlugin", 1000},
     {"Tween", "test.cause.SlowTween", 1000},
     {"Timer", "test.cause.SlowTimer", 1000},
+    {"StageChild", "test.cause.SlowStageChild", 1000, "o.visible = true;",
+     "setPropertyFromClass('test.cause.Driven', 'target.visible', true)", true},
 };
 
 constexpr double kFrameLoadMs = 90;
@@ -106,6 +110,7 @@ TEST_P(PlayStateWorkByCause, TheScriptCausingTheWorkIsStoppedAndNamed) {
             std::cout.rdbuf(previous);
         }
     } reset{std::cout.rdbuf(console.rdbuf())};
+    drawsTheStage = row.kind->drawnByTheStage;
     const auto state = play();
     PlayState::instance->cpuControlled = true;
     if (row.way != Way::HScriptMakesThousands) {

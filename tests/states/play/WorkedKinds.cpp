@@ -16,6 +16,9 @@
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "orbanimate/OrbAnimate.h"
+#include "platform/app/Lib.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
@@ -110,6 +113,21 @@ public:
     }
 };
 
+// A child of the stage whose draw takes `load` ms; `join` adds it to the stage.
+class SlowStageChild : public platform::Sprite {
+    RT_CLASS(SlowStageChild);
+
+public:
+    double load = 0;
+    void join() { platform::Lib::current()->stage()->addChild(rt::Ref<platform::DisplayObject>(this)); }
+
+protected:
+    void drawContent(platform::Renderer& renderer, const RenderState& state) override {
+        take(load);
+        platform::Sprite::drawContent(renderer, state);
+    }
+};
+
 template <class T>
 void reflectSlow(rt::ClassBuilder<T>& r) {
     r.construct([](rt::Args) { return rt::make<T>(); });
@@ -136,4 +154,4 @@ RT_REFLECT(SlowAtlas, "test.cause.SlowAtlas", OrbAnimate) { reflectSlow(r); }
 RT_REFLECT(SlowTween, "test.cause.SlowTween", OrbTween) { reflectSlow(r); }
 RT_REFLECT(SlowText, "test.cause.SlowText", OrbText) { reflectSlow(r); }
 RT_REFLECT(SlowTimer, "test.cause.SlowTimer", OrbTimer) { reflectSlow(r); }
-
+RT_REFLECT(SlowStageChild, "test.cause.SlowStageChild", platform::Sprite) { reflectSlow(r); }
