@@ -205,7 +205,7 @@ void MusicBeatState::startTransition(const NextState& nextState) {
     rt::deref(current).openSubState(rt::make<CustomFadeTransition>(kFadeDuration, false));
     // The state is being left: what scripts changed of the globals (a time scale that would hold
     // the fade for good) is done with.
-    rt::deref(OrbG::game).giveBackScriptChanges();
+    rt::deref(OrbGame::running()).giveBackScriptChanges();
     if (nextState.isNull() || isCurrentState(nextState, current)) {
         CustomFadeTransition::finishCallback =
             rt::makeFunction("resetState", 0, [](std::span<const rt::Value>) {

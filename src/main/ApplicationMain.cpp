@@ -123,7 +123,7 @@ void ApplicationMain::create(const rt::Value& config) {
     const int result = runningApplication->run();
     // A game left by closing its window, in a song or a menu, gives back what scripts changed of
     // it before its teardown; an exit that skips this gives back before the saves' last write.
-    if (OrbG::game) OrbG::game->giveBackAllScriptsChanges();
+    if (OrbGame* game = OrbGame::running()) game->giveBackAllScriptsChanges();
     delete std::exchange(runningApplication, nullptr);
     std::exit(result);
 }

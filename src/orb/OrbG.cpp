@@ -215,7 +215,7 @@ void OrbG::switchState(const NextState& nextState) {
     rt::Ref<OrbState> stateOnCall = rt::deref(game)._state;
     if (nextState.isInstance() && !canSwitchTo(nextState)) return;
     // The state is to be left: what scripts changed of the globals is done with.
-    game->giveBackScriptChanges();
+    rt::deref(OrbGame::running()).giveBackScriptChanges();
     const rt::ScriptHost* asking = rt::RunningScript::currentHost();
     const rt::ScriptHost::Life askedBy = asking ? asking->life() : nullptr;
     auto onOutroComplete = rt::makeFunction("onOutroComplete", 0, [stateOnCall, nextState, askedBy](std::span<const rt::Value>) {

@@ -66,7 +66,7 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
     }
     const rt::Ref<OrbGame> previous = OrbG::game;
     // The game made would take the running game's place, leaving it without its state.
-    if (previous && rt::ScriptBudget::running())
+    if (running_ && rt::ScriptBudget::running())
         throw rt::Error(rt::Value("A game is running: a script cannot make another"));
     try {
         OrbG::init(this, gameWidth, gameHeight);
@@ -83,14 +83,16 @@ OrbGame::OrbGame(int32_t gameWidth, int32_t gameHeight, const InitialState& init
         if (OrbG::game.get() == this) OrbG::game = previous;
         throw;
     }
+    running_ = this;
     addEventListener(platform::Event::ADDED_TO_STAGE, addedToStage_);
     // However the process ends, the saves' last write sees the game as without its scripts.
     OrbSharedObject::beforeLastWrite = [] {
-        if (OrbG::game) OrbG::game->giveBackAllScriptsChanges();
+        if (OrbGame* game = running()) game->giveBackAllScriptsChanges();
     };
 }
 
 OrbGame::~OrbGame() {
+    if (running_ == this) running_ = nullptr;
     if (!_state || OrbG::game.get() == this) return;
     try {
         _state->destroy();

@@ -109,6 +109,11 @@ public:
     // failed: the game's main menu showing the error, set by the game. None lets such a failure go
     // on to the crash handler.
     static std::function<NextState(const rt::Error& failure)>& refuge();
+    // The game object the program runs, the one made last of those alive, whatever a script
+    // wrote into `OrbG.game`: the game's own code reaches the record of what scripts changed
+    // through it, so that a script that nulled or replaced that static still gets its changes
+    // (that static's among them) given back.
+    static OrbGame* running() noexcept { return running_; }
     // Gives back what scripts changed of the engine's globals, their scripts ended or not: the
     // state they ran in asked to be left, and what they changed of those is done with.
     void giveBackScriptChanges();
@@ -127,6 +132,8 @@ public:
     void onResize();
 
 private:
+    static inline OrbGame* running_ = nullptr;
+
     // A leave for a failure, until a frame without one followed it.
     enum class Leave : uint8_t { None, Chosen, Refuge };
 

@@ -168,7 +168,7 @@ void PlayState::destroy() {
     quorvex::rune::Rune::destroyEnded();
     // The song's scripts have ended: what they changed is given back before the rest of the state
     // goes, which uses the engine's parts and the game's data they may have left broken.
-    rt::deref(OrbG::game).giveBackEndedScriptsChanges();
+    rt::deref(OrbGame::running()).giveBackEndedScriptsChanges();
     stagesFunc([](BaseStage* stage) { stage->destroy(); });
     if (videoCutscene) {
         videoCutscene->destroy();
