@@ -114,7 +114,7 @@ bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isStr
 // became `now`. Only what lies between the entries both begin and end with is looked at, so that a
 // change of one entry costs one entry's work: those taken out, each where the one before it went,
 // then those put in their place. A change that undoes the last one recorded takes it off.
-void entriesChanged(std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from,
+void entriesChanged(std::span<const rt::Value> before, std::span<const rt::Value> now, size_t from, bool scriptsAct,
                     std::vector<GlobalChanges::EntryChange>& entries) {
     size_t head = 0;
     while (head < before.size() && head < now.size() && identical(before[head], now[head])) ++head;
@@ -127,7 +127,7 @@ void entriesChanged(std::span<const rt::Value> before, std::span<const rt::Value
         if (!entries.empty() && entries.back().added != added && entries.back().at == where && identical(entries.back().entry, entry))
             entries.pop_back();
         else
-            entries.push_back({entry, where, added});
+            entries.push_back({entry, where, added, scriptsAct});
     };
     for (const rt::Value& entry : before.subspan(head, before.size() - head - tail)) record(entry, at, false);
     const std::span<const rt::Value> put = now.subspan(head, now.size() - head - tail);
@@ -324,8 +324,14 @@ bool GlobalChanges::scriptsOwn() const {
                         [](const Running& running) { return running.call; });
 }
 
+bool GlobalChanges::scriptsActOn(const rt::Object& container) const {
+    return std::all_of(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(depth_),
+                       [&](const Running& running) { return !running.call || running.holder == &container; });
+}
+
 void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
     Running& running = begin();
+    running.holder = &holder;
     if (givingBack_) return;
     try {
         if (!recorded(holder)) return;
@@ -359,6 +365,7 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
 
 void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
     Running& running = begin();
+    running.holder = &container;
     if (givingBack_) return;
     try {
         if (container.valueKind() == rt::ValueKind::Array) {
@@ -424,6 +431,7 @@ GlobalChanges::Running& GlobalChanges::begin() {
     Running& running = running_[depth_++];
     running.seen.clear();
     running.call = false;
+    running.holder = nullptr;
     return running;
 }
 
@@ -440,7 +448,7 @@ void GlobalChanges::changedEntries(const Seen& seen, std::span<const rt::Value> 
     const auto [at, fresh] = entryFor(seen);
     Changed& changed = at->second;
     changed.by = by.life();
-    entriesChanged(before, now, from, changed.entries);
+    entriesChanged(before, now, from, scriptsActOn(*place.holder), changed.entries);
     seenByOuter(place);
     // Changed back to what it held: nothing to give back.
     if (changed.entries.empty()) forget(recordOf(seen), at);
@@ -576,8 +584,10 @@ GlobalChanges::Given GlobalChanges::giveBack(Changed& changed) {
 // The changes are undone, the latest first: an entry added goes (from where it was put, or the
 // last place that holds it, when the game moved it since); one taken out that can still be used
 // comes back where it was: into a list whatever the game did with it besides, unless the game put
-// that object back itself; into a display container, a child the engine's globals still hold (the
-// game's sprite, the cursor's), not one whose owner went (the sprite of a camera destroyed since).
+// that object back itself; into a display container, a child the script took out by the
+// container's own method, or one the game's code took out that the engine's globals still hold
+// (the game's sprite, the cursor's), not one whose owner went (the sprite of a camera destroyed
+// since).
 void GlobalChanges::giveBackEntries(const Changed& changed) {
     rt::Object& holder = *changed.place.holder;
     const std::vector<EntryChange>& entries = changed.entries;
@@ -612,7 +622,7 @@ void GlobalChanges::giveBackEntries(const Changed& changed) {
             if (child->parent() == &display) display.removeChild(child);
             continue;
         }
-        if (child->parent() || !usableEntry(change->entry) || !heldByEngine(*child)) continue;
+        if (child->parent() || !usableEntry(change->entry) || (!change->scriptsAct && !heldByEngine(*child))) continue;
         display.addChildAt(rt::Ref<platform::DisplayObject>(child),
                            static_cast<int32_t>(std::min<size_t>(change->at, display.numChildren())));
     }

@@ -31,10 +31,11 @@
 // that script has ended, a place is given back if it still holds what the script left: the game
 // has not written it since. A list loses the entries the scripts added and gets back those they
 // took out, whatever else the game did with it; a display container loses the children they added,
-// and gets back those they took out that the engine's globals still hold. A change whose object was
-// destroyed since is left, and said. Fields a script adds to a save's record by its own writes are
-// its own (a mod's data), and places meant to outlast the script are kept (`keep`). A save whose
-// record holds what was given back is written again.
+// and gets back those they took out by its own methods, and those the game's code took out in a
+// call of another object's that the engine's globals still hold (not a destroyed camera's sprite).
+// A change whose object was destroyed since is left, and said. Fields a script adds to a save's
+// record by its own writes are its own (a mod's data), and places meant to outlast the script are
+// kept (`keep`). A save whose record holds what was given back is written again.
 //
 // The engine's globals (globalPlaces: the statics of every class, the fields of OrbG's parts and
 // their lists) are given back as soon as their script ended, and before a state is left; the rest
@@ -56,6 +57,9 @@ public:
         rt::Value entry;
         size_t at = 0;
         bool added = false;
+        // Made by the script's own act on the container (a method of the container's it called),
+        // not by the game's code that a call of another object's method ran.
+        bool scriptsAct = false;
     };
 
     explicit GlobalChanges(PlacesAdded placesAdded = {}) : placesAdded_(std::move(placesAdded)) {}
@@ -119,6 +123,8 @@ private:
     struct Running {
         std::vector<Seen> seen;
         bool call = false;
+        // The object changed (or whose method is called).
+        const rt::Object* holder = nullptr;
     };
     // The places a change may reach, as they are found: each holder's members once, and each
     // container's entries once.
@@ -200,6 +206,9 @@ private:
     void seeHeld(const rt::Value& value, bool members, Found& into);
     // Whether a change made now is one the script made itself, no method it called.
     bool scriptsOwn() const;
+    // Whether a change of the container made now is the script's own act on it: no change runs
+    // around it but the script's call of a method of the container's.
+    bool scriptsActOn(const rt::Object& container) const;
     Record& recordOf(const ScriptPlace& place) { return isGlobal(place) ? globals_ : others_; }
     // The record's entry for a place, made with the place and its holder when it is new (true).
     std::pair<Record::iterator, bool> entryFor(const ScriptPlace& place);

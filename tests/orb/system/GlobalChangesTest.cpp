@@ -8,7 +8,8 @@
 // And of any object of the game's, at the switch after its script ended: a field of an object a
 // static holds, a map's and a record's entries, a property read back through a getter that makes
 // a copy, the display list's children, what a method changed of its holder and a class's method of
-// the engine's globals. A change whose object was destroyed since is left, and said.
+// the engine's globals; a child the script took out of a display container. A change whose object
+// was destroyed since is left, and said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "../PlainRefuge.h"
 #include "../input/HeadlessGame.h"
+#include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
@@ -115,6 +117,7 @@ public:
     static inline rt::Ref<rt::StringMap> binds;
     static inline rt::Ref<rt::Record> record;
     static inline rt::Ref<OrbSprite> sprite;
+    static inline rt::Ref<platform::Sprite> tray;
     // Applies a setting to the engine's globals, natively.
     static void apply() { OrbG::set_updateFramerate(1); }
 };
@@ -123,6 +126,7 @@ RT_REFLECT(GameHeld, "tests.GameHeld", rt::Object) {
     r.staticField("binds", &GameHeld::binds);
     r.staticField("record", &GameHeld::record);
     r.staticField("sprite", &GameHeld::sprite);
+    r.staticField("tray", &GameHeld::tray);
     r.staticMethod("apply", &GameHeld::apply);
 }
 
@@ -293,6 +297,27 @@ TEST_F(GlobalChangesTest, FieldsWrittenByARunOfWritesGetBackWhatTheyHeld) {
         EXPECT_EQ(OrbG::timeScale, 1);
     }
     GameHeld::settings = nullptr;
+}
+
+// A child taken out of a display container comes back: one the script took out by the container's
+// own method, though nothing but the container held it; not the sprite of a camera the script had
+// the game remove and destroy, which nothing holds any more.
+TEST_F(GlobalChangesTest, AChildTakenOutOfAContainerComesBackUnlessItsOwnerWent) {
+    GameHeld::tray = rt::make<platform::Sprite>();
+    const rt::Ref<platform::Sprite> child = rt::make<platform::Sprite>();
+    GameHeld::tray->addChild(child);
+    const auto camera = rt::make<OrbCamera>();
+    OrbG::cameras->add(camera, false);
+    const rt::Ref<platform::Sprite> flash = camera->flashSprite;
+    rt::Ref<Rune> s = script("import tests.GameHeld; GameHeld.tray.removeChildAt(0);"
+                             " OrbG.cameras.remove(OrbG.cameras.list[OrbG.cameras.list.length - 1]);");
+    ASSERT_FALSE(child->parent());
+    ASSERT_FALSE(flash->parent());
+    s->destroy();
+    switchState();
+    EXPECT_EQ(child->parent(), GameHeld::tray.get());
+    EXPECT_FALSE(flash->parent()) << "the destroyed camera's sprite stays out";
+    GameHeld::tray = nullptr;
 }
 
 TEST_F(GlobalChangesTest, WhatTheGameWroteSinceOfAnEntryStays) {
