@@ -177,14 +177,11 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
 
 // Acts whose change the record does not give back yet, left out of the walk until it does (each
 // fails here when put back): the bitmap pool's length read by its getter's name (it is left at
-// none), children a method of the game's takes out of the mouse's container (a cursor loaded,
-// then unloaded or shown); and every act on a holder whose calls
-// change what lies two objects down (the sound front end's list of sounds, a signal's handlers,
-// the cursor's place in the mouse's container), or whose store and factory the game's code draws
-// from before the script ends (the pools: an entry or a factory a script broke stops the song).
-constexpr const char* kNotGivenBackYet[] = {"call orb.OrbG.mouse.load",
-                                            "call orb.OrbG.mouse.unload", "call orb.OrbG.mouse.showCursor",
-                                            "call orb.util.OrbBitmapDataPool.get_maxLength"};
+// none); and every act on a holder whose calls change what lies two objects down (the sound front
+// end's list of sounds, a signal's handlers, the cursor's place in the mouse's container), or whose
+// store and factory the game's code draws from before the script ends (the pools: an entry or a
+// factory a script broke stops the song).
+constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
 constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.sound", "orb.OrbG.signals", "orb.OrbG.mouse.cursor"};
 constexpr const char* kPool = "._pool";
 

@@ -271,11 +271,14 @@ const GlobalChanges::Members& GlobalChanges::membersOf(const rt::ClassInfo& info
 void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
     Held now = place.read();
     // A value the game wrote over since is the game's now; a list keeps what scripts did to its
-    // entries whatever the game did besides. One of an object deleted since is none.
+    // entries whatever the game did besides. One of an object deleted since is none. What a
+    // change running around this one saw of the place, that change's call has written since: the
+    // call records it as it ends.
     auto [found, at] = find(place);
     Record& record = *found;
     if (at != record.end() &&
-        (at->second.alive.get() != place.holder || (place.kind != ScriptPlace::Kind::Entries && !same(place, at->second.left, now)))) {
+        (at->second.alive.get() != place.holder ||
+         (place.kind != ScriptPlace::Kind::Entries && !same(place, at->second.left, now) && !seenByRunning(place)))) {
         forget(record, at);
         at = record.end();
     }
@@ -322,6 +325,13 @@ void GlobalChanges::seeCalled(rt::Object& holder, bool ofClass, Found& into) {
 bool GlobalChanges::scriptsOwn() const {
     return std::none_of(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(depth_),
                         [](const Running& running) { return running.call; });
+}
+
+bool GlobalChanges::seenByRunning(const ScriptPlace& place) const {
+    for (size_t i = 0; i + 1 < depth_; ++i)
+        for (const Seen& seen : running_[i].seen)
+            if (seen.index < 0 && seen.place == place) return true;
+    return false;
 }
 
 bool GlobalChanges::scriptsActOn(const rt::Object& container) const {

@@ -206,6 +206,8 @@ private:
     void seeHeld(const rt::Value& value, bool members, Found& into);
     // Whether a change made now is one the script made itself, no method it called.
     bool scriptsOwn() const;
+    // Whether a change running around the one beginning now saw the place.
+    bool seenByRunning(const ScriptPlace& place) const;
     // Whether a change of the container made now is the script's own act on it: no change runs
     // around it but the script's call of a method of the container's.
     bool scriptsActOn(const rt::Object& container) const;

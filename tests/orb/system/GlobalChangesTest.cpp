@@ -23,6 +23,7 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
+#include "orb/input/mouse/OrbMouse.h"
 #include "runtime/Log.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
 #include "orb/input/keyboard/OrbKeyboard.h"
@@ -318,6 +319,29 @@ TEST_F(GlobalChangesTest, AChildTakenOutOfAContainerComesBackUnlessItsOwnerWent)
     EXPECT_EQ(child->parent(), GameHeld::tray.get());
     EXPECT_FALSE(flash->parent()) << "the destroyed camera's sprite stays out";
     GameHeld::tray = nullptr;
+}
+
+// Calls of the game's that each replace the cursor (and take the one before out of its container)
+// get back the cursor before the first, in its container: what a call wrote, which the display
+// list's changes within the next call see, is still the script's.
+TEST_F(GlobalChangesTest, CursorsLoadedByARunOfCallsGiveBackTheFirstInItsContainer) {
+    const char* const runs[] = {
+        "OrbG.mouse.load(); OrbG.mouse.unload();",
+        "OrbG.mouse.load(); OrbG.mouse.load(); OrbG.mouse.load();",
+        "OrbG.mouse.unload(); OrbG.mouse.showCursor();",
+    };
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        const rt::Ref<platform::Bitmap> cursor = OrbG::mouse->cursor;
+        ASSERT_TRUE(cursor);
+        rt::Ref<Rune> s = script(run);
+        EXPECT_NE(OrbG::mouse->cursor, cursor);
+        s->destroy();
+        switchState();
+        EXPECT_EQ(OrbG::mouse->cursor, cursor);
+        EXPECT_EQ(cursor->parent(), OrbG::mouse->cursorContainer.get());
+        EXPECT_EQ(OrbG::mouse->cursorContainer->numChildren(), 1);
+    }
 }
 
 TEST_F(GlobalChangesTest, WhatTheGameWroteSinceOfAnEntryStays) {
