@@ -331,6 +331,32 @@ INSTANTIATE_TEST_SUITE_P(ArithmeticInOneStepWithTheHost, SameValueWithTheHost, t
     "var d = dials(); var o = {x: 1.5}; var r = []; for (i in 0...3) { d.i32 = i * 2 + 1; r.push(d.i32 * 2 + o.x); "
     "r.push(o.x * 2 - d.i32); } r"));
 
+// Arithmetic outside a body's loops, whose full steps wait for the tree's first run that makes no
+// number: as a value, an initialiser, a store, a compound assignment, a condition and a return,
+// giving way at a function's first call or a later one (the calls after it run a program made
+// again), in frames of a recursion that are still running the program made first, at the top
+// level, inside a try and failing there; and trees reading locals declared as texts, which have
+// their full steps at once.
+INSTANTIATE_TEST_SUITE_P(ArithmeticOutsideLoops, SameValueAsTheTreeWalk, testing::Values(
+    "function f(a, b, c) return a + b * 2 + c; var r = [f(1, 2, 3), f('x', 2, 3), f(1, 2, 3), f(1.5, 2, 'y')]; r",
+    "function g(x) { var y = x + 1 + x; var z = y; z = x + y + 1; z += x + 2; if (x + 1 == 'a1') z += 'eq'; return [y, z, x * 2 - 1 < 9]; } "
+    "var r = [g(2), g('a'), g(3), g('a')]; r",
+    "function h(n, s) { if (n == 0) return s + s + 1; var t = h(n - 1, n == 2 ? 'q' : s); return t + n * 2 + n; } var r = [h(3, 1), h(3, 1), h(1, 2)]; r",
+    "var a = ['x'][0]; var b = a + a + 1; var c = b + a + 2 < 'y'; var d = 2; d = d * 3 + a; [b, c, d]",
+    "var t = 'T'; var u = t + 1 + t; function f(a) { var w = 'w' + a; return [a + 1 + a, w + a + a, (a + a * 2) + ':']; } var r = [u, f(1), f(2)]; r",
+    "function f(o) { try { return o.a * 2 + 1; } catch (e:Dynamic) { return 'caught'; } } var r = [f({a: 2}), f(null), f({a: 3}), f({a: 'z'})]; r",
+    "var k = 2; var g = function(x) { k = k * 2 + x; return k + x - 1; }; var r = [g(1), g('s'), g(2), k]; r"));
+
+INSTANTIATE_TEST_SUITE_P(ArithmeticOutsideLoopsFailing, SameAsTheTreeWalk, testing::Values(
+    "function f(o) return o.a * 2 + 1; var r = [f({a: 1})]; r.push(f(3)); r",
+    "function f(x) { var y = x * 2 + 1; return y; } var r = [f(1)]; r.push(f(missing)); r",
+    "var s = 1; s += q * 2 + 1; s"));
+
+INSTANTIATE_TEST_SUITE_P(ArithmeticOutsideLoopsWithTheHost, SameValueWithTheHost, testing::Values(
+    "function f(a) return a * 4 + 1; var r = [f(3)]; self.binops.set('*', self.binops.get('+')); r.push(f(3)); self.initOps(); "
+    "r.push(f(3)); r",
+    "var d = dials(); d.i32 = 3; var o = {x: 1.5}; var s = d.i32 * 2 + o.x; var t = o.x * 2 - d.i32; [s, t]"));
+
 // Names and fields of records stepped by ++ and --, prefix and postfix: locals in registers,
 // parameters, captured and final locals, globals, fields of local and global records and of
 // records a call gives; Ints at the ends of their range and past 255 (Floats), Floats, negative
@@ -1294,6 +1320,31 @@ TEST(Machine, FollowsRewrittenBodies) {
     EXPECT_EQ(shown(run("f(3)", in.get())), "Int:30");
     rt::setProperty(rt::Value(ret), "e", rt::Value(parse("{ var s = 0; for (i in 0...x) { try { if (i > 2) break; } catch (e:Dynamic) {} s += i; } s; }")->e));
     EXPECT_EQ(shown(run("f(10)", in.get())), "Int:3");
+}
+
+// A tree outside loops whose Arith step gave way has the body's program made again once, with the
+// full steps of every tree, for the calls after it; those calls keep it. A tree that reads a local
+// declared as a text has its steps from the first.
+TEST(Machine, AnArithmeticTreeThatGaveWayHasItsStepsFromTheNextCall) {
+    auto in = rt::make<Interp>();
+    const ExprRef tree = parse("function f(a) return a + 2 + a; function g(a) { var t = 'x'; return t + a + a; }");
+    in->execute(tree.get());
+    const rt::Array& functions = *argArray(*tree->e, 0);
+    const Expr* body = argExpr(*functions.items[0].as<Expr>()->e, 1);
+    const Expr* textBody = argExpr(*functions.items[1].as<Expr>()->e, 1);
+    EXPECT_EQ(shown(run("g(1)", in.get())), "String:x11");
+    ASSERT_TRUE(textBody->machine && textBody->machine->waiting.empty());
+    EXPECT_EQ(shown(run("f(1)", in.get())), "Int:4");
+    const MachineProgram* first = body->machine.get();
+    ASSERT_TRUE(first && !first->fullFallbacks && !first->waiting.empty());
+    EXPECT_EQ(shown(run("f(1)", in.get())), "Int:4");
+    EXPECT_EQ(body->machine.get(), first);
+    EXPECT_EQ(shown(run("f('x')", in.get())), "String:x2x");
+    EXPECT_EQ(shown(run("f(1)", in.get())), "Int:4");
+    const MachineProgram* again = body->machine.get();
+    ASSERT_TRUE(again && again != first && again->fullFallbacks);
+    EXPECT_EQ(shown(run("var r = [f('y'), f(2)]; r", in.get())), "Array:[y2y,6]");
+    EXPECT_EQ(body->machine.get(), again);
 }
 
 // The nodes of one name or of one constant share their kind's value: rewriting one of them by name

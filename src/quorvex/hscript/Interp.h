@@ -205,7 +205,7 @@ public:
     static bool isMap(const rt::Value& o);
     // Whether the interpreter's member of this name, reached from a script, reads or changes the
     // locals by name (or evaluates code on them).
-    static bool readsLocalsByName(const std::string& member);
+    static bool readsLocalsByName(std::string_view member);
     static rt::Value getMapValue(const rt::Value& map, const rt::Value& key);
     static void setMapValue(const rt::Value& map, const rt::Value& key, const rt::Value& value);
 

@@ -20,25 +20,34 @@ uint64_t nextId() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Adds the names `e` and what is below it name to `names`; false when it reads locals by name.
-bool addNamesOf(const Expr* e, std::vector<rt::Name>& names) {
-    const auto add = [&](const rt::Value& text) {
-        const rt::Name n = nameOf(text);
-        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-    };
+// Adds the names `e` and what is below it name to `names`, each once; false when it reads locals by
+// name. The nodes of one name mostly share their kind (the parser's), so a kind met before (one of
+// the first in `seen`) is passed over without its name being made again.
+bool addNamesOf(const Expr* e, std::vector<rt::Name>& names, std::vector<const rt::EnumValue*>& seen) {
+    static constexpr size_t kSeenKept = 32;
     switch (kindOf(e)) {
         case ExprDef::EIdent:
-        case ExprDef::ENew: add(argOf(*e->e, 0)); break;
-        case ExprDef::EField:
-            if (Interp::readsLocalsByName(argOf(*e->e, 1).toString())) return false;
+            if (std::find(seen.begin(), seen.end(), e->e.get()) != seen.end()) return true;
+            if (seen.size() < kSeenKept) seen.push_back(e->e.get());
+            [[fallthrough]];
+        case ExprDef::ENew: {
+            const rt::Name n = nameOf(argOf(*e->e, 0));
+            if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
             break;
+        }
+        case ExprDef::EField: {
+            const rt::Value& member = argOf(*e->e, 1);
+            if (member.isString() ? Interp::readsLocalsByName(member.asString()->view()) : Interp::readsLocalsByName(member.toString()))
+                return false;
+            break;
+        }
         case ExprDef::EImport:
         case ExprDef::EUsing:
         case ExprDef::EEnum: return false;
         default: break;
     }
     bool named = true;
-    Tools::forEachSub(e, [&](const Expr* sub) { named = named && addNamesOf(sub, names); });
+    Tools::forEachSub(e, [&](const Expr* sub) { named = named && addNamesOf(sub, names, seen); });
     return named;
 }
 
@@ -51,7 +60,8 @@ const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* 
     // (A parameter named as a local takes that local's entry, as it would in the full list.)
     for (const Param& p : params)
         if (std::find(found.names.begin(), found.names.end(), p.name) == found.names.end()) found.names.push_back(p.name);
-    found.all = !addNamesOf(body, found.names);
+    std::vector<const rt::EnumValue*> seen;
+    found.all = !addNamesOf(body, found.names, seen);
     if (found.all) found.names.clear();
     captures_ = std::move(found);
     return captures_;

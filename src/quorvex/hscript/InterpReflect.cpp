@@ -41,7 +41,7 @@ RT_REFLECT(DeclaredVar, "quorvex.hscript.DeclaredVar", rt::Object) {
 
 // (A member added below that reads the locals belongs in this list: a function literal whose body
 // names one captures every local, InterpFunction::Captures.)
-bool Interp::readsLocalsByName(const std::string& member) {
+bool Interp::readsLocalsByName(std::string_view member) {
     static constexpr std::string_view kMembers[] = {"locals", "declared", "expr", "exprReturn", "execute", "restore",
                                                      "resolve", "cnew", "assign", "forLoop", "whileLoop", "doWhileLoop",
                                                      "increment", "evalAssignOp"};

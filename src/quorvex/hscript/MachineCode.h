@@ -76,7 +76,7 @@ enum class MachineOp : uint8_t {
     NewArray,      // r[dst] <- [r[args..args+count]]
     NewObject,     // r[dst] <- {}
     ObjectSet,     // r[dst].name <- a
-    Walk,          // r[dst] <- `node` evaluated by the tree walk
+    Walk,          // r[dst] <- `node` evaluated by the tree walk (see MachineProgram::waiting)
     Return,        // returns a (see kReturn*)
     ForNextChecked,  // ForNext whose body begins with a CheckOp of `bop`, which a range pass skips once checked
     Match,         // jump unless a equals b by "==" without the operator table (a switch's pattern)
@@ -399,6 +399,16 @@ struct MachineProgram {
         return true;
     }
 
+    // Whether an Arith step of `waiting` gave way, its node walked (which gave the node its
+    // resolved form): the program is then made again, with the full steps of every tree, for the
+    // body's next run, as for one no longer current. (Asked beside `current` rather than in it: the
+    // run loop is compiled with `current`, and a longer one made each of its steps dearer.)
+    bool gaveWay() const noexcept {
+        for (const Expr* tree : waiting)
+            if (tree->code) return true;
+        return false;
+    }
+
     bool runnable = false;  // false: the body runs on the resolved form
     mutable bool linked = false;  // every step's MachineInstr::run is set
     uint64_t serial = 0;    // a number no other program of the process has had (never 0)
@@ -438,6 +448,11 @@ struct MachineProgram {
     std::vector<ExprRef> held;  // the nodes the program points to
     mutable uint64_t checkedAt = Expr::rewrites();  // Expr::rewrites() when last found current
     mutable ParamSlots paramSlots;
+    // Every Arith step has its full steps behind it; else those outside the body's loops, which run
+    // at most once a run, have a Walk of their node in their place until one gives way (`waiting`:
+    // their nodes). (Last, so that the run loop finds the fields it reads where it did.)
+    bool fullFallbacks = false;
+    std::vector<const Expr*> waiting;
 };
 
 // The step of its own a Binary step of Ints is given (BinaryConst, BinaryRegConst, BinaryRegs,
@@ -457,8 +472,8 @@ void completeArith(MachineArith& a);
 void arithOverBinaryRuns(MachineProgram& p);
 
 // Compiles a body; a program that is not runnable when the body uses what the machine leaves to
-// the resolved form.
-std::unique_ptr<MachineProgram> compileMachine(const Expr* body);
+// the resolved form. With `fullFallbacks`, every Arith step is followed by its full steps.
+std::unique_ptr<MachineProgram> compileMachine(const Expr* body, bool fullFallbacks = false);
 
 // The program of body `e` made anew from the tree as it is now, replacing the one it had.
 const MachineProgram& recompiledMachine(const Expr* e);

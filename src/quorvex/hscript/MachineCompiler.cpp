@@ -10,6 +10,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "quorvex/hscript/InterpValues.h"
@@ -137,6 +138,15 @@ bool isFieldOperand(const Expr* e, int depth) { return depth <= UINT8_MAX && isF
 // What an instruction reads without a step before it at level `depth`: a leaf or a field operand.
 bool readInPlace(const Expr* e, int depth) { return isLeaf(e) || isFieldOperand(e, depth); }
 
+// The text an operator argument holds (nothing for one that is no text), read where it lies.
+std::string_view textIn(const Value& v) { return v.isString() ? v.asString()->view() : std::string_view(); }
+
+// Whether an EConst node's value is a number (constantOf's, without making it).
+bool isNumberConstant(const rt::EnumValue& d) {
+    const rt::EnumValue* c = argEnum(d, 0);
+    return c && c->enumInfo == Const::info() && (c->index == Const::CFloat || argOf(*c, 0).isNumber());
+}
+
 // The value of an EConst node.
 Value constantOf(const rt::EnumValue& d) {
     const rt::EnumValue* c = argEnum(d, 0);
@@ -155,7 +165,9 @@ Op opOf(const rt::EnumValue& d) {
     return op.isString() ? operatorOf(op.asString()->view()) : operatorOf(op.toString());
 }
 
-bool isMapPair(const Expr* e) { return kindOf(e) == ExprDef::EBinop && argOf(*e->e, 0).toString() == "=>"; }
+bool isMapPair(const Expr* e) {
+    return kindOf(e) == ExprDef::EBinop && (argOf(*e->e, 0).isString() ? textIn(argOf(*e->e, 0)) == "=>" : argOf(*e->e, 0).toString() == "=>");
+}
 
 std::string textOf(const Value& v) { return v.isNull() ? std::string() : v.toString(); }
 
@@ -415,7 +427,7 @@ private:
         const rt::EnumValue* d = kind >= 0 ? e->e.get() : nullptr;
         const Op op = kind == ExprDef::EBinop ? opOf(*d) : Op::None;
         const bool shortCircuit = (op == Op::BoolAnd || op == Op::BoolOr) && argExpr(*d, 1) && argExpr(*d, 2);
-        const bool negation = kind == ExprDef::EUnop && argOf(*d, 0).isString() && argOf(*d, 0).toString() == "!";
+        const bool negation = kind == ExprDef::EUnop && textIn(argOf(*d, 0)) == "!";
         if (!shortCircuit && !negation && kind != ExprDef::EParent) {
             const uint32_t mark = top_;
             const MachineArg c = expr(e, depth, kAny);
@@ -891,6 +903,11 @@ private:
         pos_ = e;
         const uint32_t site = declaredSite(nameOf(argOf(d, 0)), e);
         const Expr* init = argExpr(d, 2);
+        if (makesNoNumber(init)) {
+            const uint32_t slot = p_.names[site].slot;
+            if (noNumbers_.size() <= slot) noNumbers_.resize(slot + 1, false);
+            noNumbers_[slot] = true;
+        }
         uint8_t flag = argOf(d, 3).toBool() ? kVarFinal : 0;
         const uint8_t marks = scopeMark ? kVarMark : 0;
         const uint32_t markReg = scopeMark.value_or(0);
@@ -1042,6 +1059,7 @@ private:
     MachineArg whileLoop(const Expr* e, int depth, int32_t want, bool bodyFirst) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
+        ++loopsOpen_;
         const uint32_t mark = temp();
         const size_t scope = openScope();
         emit({.op = MachineOp::Mark, .dst = mark});
@@ -1072,12 +1090,14 @@ private:
         for (size_t j : jumps.breaks) patch(j, exit);
         for (size_t j : jumps.continues) patch(j, condAt);
         restoreScope(scope, mark);
+        --loopsOpen_;
         return nullResult(want);
     }
 
     MachineArg forLoop(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
+        ++loopsOpen_;
         const uint32_t mark = temp();
         const size_t scope = openScope();
         const uint32_t site = declaredSite(rt::Name(argOf(d, 0).toString()), e);
@@ -1116,6 +1136,7 @@ private:
         for (size_t j : loops_.back().continues) patch(j, next);
         loops_.pop_back();
         restoreScope(scope, mark);
+        --loopsOpen_;
         return nullResult(want);
     }
 
@@ -1180,7 +1201,7 @@ private:
     MachineArg unop(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         const Value& opValue = argOf(d, 0);
-        const std::string op = opValue.isString() ? opValue.toString() : std::string();
+        const std::string_view op = textIn(opValue);
         const Expr* operand = argExpr(d, 2);
         MachineOp simple = MachineOp::Enter;
         if (op == "!") simple = MachineOp::Not;
@@ -1197,7 +1218,7 @@ private:
         }
         pos_ = e;
         if (op != "++" && op != "--") {
-            fail(ErrorDef::EInvalidOp, op);
+            fail(ErrorDef::EInvalidOp, std::string(op));
             return nullResult(want);
         }
         const int32_t targetKind = kindOf(operand);
@@ -1243,12 +1264,12 @@ private:
         if (depth > static_cast<int>(MachineArith::kMaxDepth) / 2) return -1;
         const rt::EnumValue* d = kindOf(e) >= 0 ? e->e.get() : nullptr;
         switch (kindOf(e)) {
-            case ExprDef::EConst: return constantOf(*d).isNumber() ? 0 : -1;
+            case ExprDef::EConst: return isNumberConstant(*d) ? 0 : -1;
             case ExprDef::EIdent: return 0;
             case ExprDef::EField: return isFieldOfName(e) ? 0 : -1;
             case ExprDef::EParent: return arithOperators(argExpr(*d, 0), root, depth + 1);
             case ExprDef::EUnop: {
-                const std::string op = argOf(*d, 0).isString() ? argOf(*d, 0).toString() : std::string();
+                const std::string_view op = textIn(argOf(*d, 0));
                 const int inner = op == "-" || op == "~" ? arithOperators(argExpr(*d, 2), false, depth + 1) : -1;
                 return inner < 0 ? -1 : inner + 1;
             }
@@ -1272,25 +1293,34 @@ private:
             default: return e;
         }
     }
-    // The postfix nodes of such a tree.
-    void arithNodes(const Expr* e, MachineArith& a) {
+    // The postfix nodes of such a tree, at nesting level `depth`. Without the full steps behind
+    // the step, its nodes are watched and their levels noted here, as those steps would.
+    void arithNodes(const Expr* e, MachineArith& a, int depth, bool alone) {
+        if (alone) {
+            note(depth);
+            if (e != p_.root) watch(e);
+        }
         const rt::EnumValue& d = *e->e;
         switch (kindOf(e)) {
-            case ExprDef::EParent: return arithNodes(argExpr(d, 0), a);
+            case ExprDef::EParent: return arithNodes(argExpr(d, 0), a, depth + 1, alone);
             case ExprDef::EUnop:
-                arithNodes(argExpr(d, 2), a);
-                a.nodes.push_back({argOf(d, 0).toString() == "-" ? MachineArith::kNegate : MachineArith::kComplement});
+                arithNodes(argExpr(d, 2), a, depth + 1, alone);
+                a.nodes.push_back({textIn(argOf(d, 0)) == "-" ? MachineArith::kNegate : MachineArith::kComplement});
                 return;
             case ExprDef::EBinop: {
                 const Op op = opOf(d);
-                arithNodes(argExpr(d, 1), a);
-                arithNodes(argExpr(d, 2), a);
+                arithNodes(argExpr(d, 1), a, depth + 1, alone);
+                arithNodes(argExpr(d, 2), a, depth + 1, alone);
                 a.nodes.push_back({static_cast<uint8_t>(op)});
                 a.operators |= uint64_t{1} << static_cast<unsigned>(op);
                 return;
             }
             case ExprDef::EField: {
                 const Expr* object = argExpr(d, 0);
+                if (alone) {
+                    note(depth + 1);
+                    watch(object);
+                }
                 const MachineArg o = nameArg(nameSite(nameOf(argOf(*object->e, 0)), object));
                 const uint32_t site = fieldSite(nameOf(argOf(d, 1)), e);
                 p_.names[site].slot = o.index;
@@ -1301,17 +1331,20 @@ private:
             default: a.nodes.push_back({.code = MachineArith::kName, .leaf = leafArg(e)});
         }
     }
-    // An Arith step of `tree` (combined with the local a compound assignment of `op` updates),
-    // stored into the local of name site `store` when there is one, before the steps that make
-    // the same in full (which endArith completes).
-    size_t arithStep(const Expr* tree, Op compound, uint32_t store, uint64_t operators, int depth, uint32_t dst, bool unused) {
+    // An Arith step of `tree` (at nesting level `treeDepth`; combined with the local a compound
+    // assignment of `op` updates), stored into the local of name site `store` when there is one,
+    // before the steps that make node `e` in full, or the walk of `e` that stands for them
+    // (arithBehind).
+    size_t arithStep(const Expr* e, const Expr* tree, int treeDepth, Op compound, uint32_t store, uint64_t operators, int depth,
+                     uint32_t dst, bool unused) {
+        arithWaits_ = fallbackWaits(e, tree);
         MachineArith a;
         a.nodes.reserve(8);  // (most trees are of a few leaves: one allocation instead of a list grown node by node)
         a.store = store;
         if (store != MachineArith::kNoStore) a.storeSlot = p_.names[store].slot;
         a.operators = operators;
         if (compound != Op::None) a.nodes.push_back({.code = MachineArith::kName, .leaf = nameArg(store)});
-        arithNodes(tree, a);
+        arithNodes(tree, a, treeDepth, arithWaits_);
         if (compound != Op::None) {
             // (The compound entry combines by its operator.)
             a.nodes.push_back({static_cast<uint8_t>(static_cast<int>(compound) - static_cast<int>(Op::AddAssign) + static_cast<int>(Op::Add))});
@@ -1331,12 +1364,70 @@ private:
         generalOnly_ = true;
         return at;
     }
-    // Past the full steps of an Arith step: it jumps here.
-    void endArith(size_t at) {
-        generalOnly_ = false;
-        sync();
+    // Whether the full steps of an Arith step of `tree` for node `e` wait for the step's first miss:
+    // outside the body's loops, where it runs at most once a run, a Walk of the node stands for
+    // them, and a miss has the program made again with them for the next run
+    // (MachineProgram::gaveWay), so a tree that makes numbers costs no steps it never runs. Not for
+    // a tree that would miss: one that reads a local declared as no number, or a sum added to a
+    // text. (A node walked already is no sign of a miss.)
+    bool fallbackWaits(const Expr* e, const Expr* tree) const {
+        return loopsOpen_ == 0 && !p_.fullFallbacks && !inTextSum_ && !e->code && (noNumbers_.empty() || !readsNoNumber(tree));
+    }
+    static bool isSum(const Expr* e) { return kindOf(e) == ExprDef::EBinop && opOf(*e->e) == Op::Add; }
+    // Whether a sum holds a text constant (in parentheses or not) within a few levels (a text of a
+    // concatenation is seldom far from the sum added to it).
+    static bool holdsText(const Expr* e, int depth = 0) {
+        if (depth > 8) return false;
+        switch (kindOf(e)) {
+            case ExprDef::EConst: return !isNumberConstant(*e->e);
+            case ExprDef::EParent: return holdsText(argExpr(*e->e, 0), depth + 1);
+            case ExprDef::EBinop:
+                return opOf(*e->e) == Op::Add && (holdsText(argExpr(*e->e, 1), depth + 1) || holdsText(argExpr(*e->e, 2), depth + 1));
+            default: return false;
+        }
+    }
+    bool readsNoNumber(const Expr* e) const {
+        switch (kindOf(e)) {
+            case ExprDef::EIdent: {
+                const auto found = slotOf_.find(nameOf(argOf(*e->e, 0)));
+                return found != slotOf_.end() && found->second < noNumbers_.size() && noNumbers_[found->second];
+            }
+            case ExprDef::EParent: return readsNoNumber(argExpr(*e->e, 0));
+            case ExprDef::EUnop: return readsNoNumber(argExpr(*e->e, 2));
+            case ExprDef::EBinop: return readsNoNumber(argExpr(*e->e, 1)) || readsNoNumber(argExpr(*e->e, 2));
+            default: return false;
+        }
+    }
+    // Whether a local's initialiser makes what is no number: a text or other constant of no number,
+    // a list, a map, a record, an instance, a function, a sum with a text constant.
+    static bool makesNoNumber(const Expr* init) {
+        const auto text = [](const Expr* e) { return kindOf(e) == ExprDef::EConst && !isNumberConstant(*e->e); };
+        switch (kindOf(init)) {
+            case ExprDef::EConst: return text(init);
+            case ExprDef::EArrayDecl:
+            case ExprDef::EObject:
+            case ExprDef::ENew:
+            case ExprDef::EFunction: return true;
+            case ExprDef::EBinop: return opOf(*init->e) == Op::Add && (text(argExpr(*init->e, 1)) || text(argExpr(*init->e, 2)));
+            default: return false;
+        }
+    }
+    // Behind the Arith step at `at` for node `e` (its value in `dst`): the full steps (made by
+    // `steps`) or the walk standing for them; then the place the step jumps to.
+    template <class Steps>
+    MachineArg arithBehind(size_t at, const Expr* e, int depth, uint32_t dst, Steps&& steps) {
+        if (arithWaits_) {
+            walk(e, depth, static_cast<int32_t>(dst));
+            p_.waiting.push_back(e);
+            generalOnly_ = false;
+        } else {
+            steps();
+            generalOnly_ = false;
+            sync();
+        }
         patch(at, static_cast<uint32_t>(p_.code.size()));
         lastArith_ = at;
+        return reg(dst);
     }
 
     MachineArg binop(const Expr* e, int depth, int32_t want) {
@@ -1350,10 +1441,8 @@ private:
         // Arithmetic of two operators or more is made in one step, while it is of numbers.
         if (op <= Op::Lt && !generalOnly_ && arithOperators(e, true) >= 2) {
             const uint32_t dst = resultReg(want);
-            const size_t a = arithStep(e, Op::None, MachineArith::kNoStore, 0, depth, dst, false);
-            binop(e, depth, static_cast<int32_t>(dst));
-            endArith(a);
-            return reg(dst);
+            const size_t a = arithStep(e, e, depth, Op::None, MachineArith::kNoStore, 0, depth, dst, false);
+            return arithBehind(a, e, depth, dst, [&] { binop(e, depth, static_cast<int32_t>(dst)); });
         }
         pos_ = e;
         if (op <= Op::Lt && numberConstant(l) && numberConstant(r)) return folded(e, op, l, r, depth, want);
@@ -1377,9 +1466,14 @@ private:
         };
         if (op <= Op::Lt) {
             const size_t c = leaves ? 0 : check();
+            // A sum (not in parentheses) added to a text is most likely part of a concatenation.
+            const bool outer = inTextSum_;
+            inTextSum_ = op == Op::Add && isSum(l) && holdsText(r);
             MachineArg a = operand(l, depth + 1);
             if (!leaves && !isLeaf(r)) a = keep(a);
+            inTextSum_ = op == Op::Add && isSum(r) && holdsText(l);
             const MachineArg b = operand(r, depth + 1);
+            inTextSum_ = outer;
             emit({.op = MachineOp::Binary, .bop = op, .depth = d16, .dst = dst, .a = a, .b = b, .node = leaves ? e : nullptr});
             if (leaves) {
                 top_ = mark;
@@ -1426,7 +1520,7 @@ private:
     // Whether a node is a number constant (in parentheses or not).
     static bool numberConstant(const Expr* e) {
         while (kindOf(e) == ExprDef::EParent) e = argExpr(*e->e, 0);
-        return kindOf(e) == ExprDef::EConst && constantOf(*e->e).isNumber();
+        return kindOf(e) == ExprDef::EConst && isNumberConstant(*e->e);
     }
     // An operator of numbers or a comparison of two number constants: its value made once, as the
     // table's own entry makes it, and moved into its register while the table holds that entry
@@ -1457,11 +1551,9 @@ private:
         }
         // A name given arithmetic of numbers: made and stored in one step, while it can be.
         if (tk == ExprDef::EIdent && !generalOnly_ && !isLeaf(r) && arithOperators(r, true) >= 1) {
-            const size_t a = arithStep(r, Op::None, nameSite(nameOf(argOf(*l->e, 0)), l), uint64_t{1} << static_cast<unsigned>(Op::Assign),
-                                       depth, dst, unused);
-            assign(e, l, r, depth, dst, mark, unused);
-            endArith(a);
-            return reg(dst);
+            const size_t a = arithStep(e, r, depth + 1, Op::None, nameSite(nameOf(argOf(*l->e, 0)), l),
+                                       uint64_t{1} << static_cast<unsigned>(Op::Assign), depth, dst, unused);
+            return arithBehind(a, e, depth, dst, [&] { assign(e, l, r, depth, dst, mark, unused); });
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
@@ -1647,10 +1739,8 @@ private:
         }
         // A name updated by arithmetic of numbers: likewise.
         if (tk == ExprDef::EIdent && !generalOnly_ && !isLeaf(r) && op <= Op::UShrAssign && arithOperators(r, false) >= 1) {
-            const size_t a = arithStep(r, op, nameSite(nameOf(argOf(*l->e, 0)), l), 0, depth, dst, unused);
-            compound(e, op, l, r, depth, dst, mark, unused);
-            endArith(a);
-            return reg(dst);
+            const size_t a = arithStep(e, r, depth + 1, op, nameSite(nameOf(argOf(*l->e, 0)), l), 0, depth, dst, unused);
+            return arithBehind(a, e, depth, dst, [&] { compound(e, op, l, r, depth, dst, mark, unused); });
         }
         watch(l);
         const rt::EnumValue& t = *l->e;
@@ -1719,6 +1809,10 @@ private:
 
     static std::string operatorText(Op op) { return kOperatorTexts[static_cast<size_t>(op)]; }
     bool generalOnly_ = false;  // compiling the full steps behind an Arith step
+    int loopsOpen_ = 0;         // the loops (their conditions too) the steps made here are in
+    bool arithWaits_ = false;   // the last Arith step's full steps wait (fallbackWaits)
+    bool inTextSum_ = false;    // compiling a sum added to a text (holdsText)
+    std::vector<bool> noNumbers_;  // by slot: the body declares the name as no number (makesNoNumber)
     size_t lastArith_ = SIZE_MAX;  // the last Arith step whose full steps are compiled
 
     MachineProgram& p_;
@@ -1889,9 +1983,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
+std::unique_ptr<MachineProgram> compileMachine(const Expr* body, bool fullFallbacks) {
     static std::atomic<uint64_t> programs{0};
     auto p = std::make_unique<MachineProgram>();
+    p->fullFallbacks = fullFallbacks;
     p->serial = programs.fetch_add(1, std::memory_order_relaxed) + 1;
     try {
         Compiler compiler(*p);
@@ -1918,8 +2013,10 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body) {
 }
 
 const MachineProgram& recompiledMachine(const Expr* e) {
+    // A body whose Arith step gave way once has the full steps of every tree from then on.
+    const bool fullFallbacks = e->machine && (e->machine->fullFallbacks || e->machine->gaveWay());
     if (e->machine) e->retire(std::move(e->machine));
-    e->machine = MachineHolder(compileMachine(e).release());
+    e->machine = MachineHolder(compileMachine(e, fullFallbacks).release());
     return *e->machine;
 }
 
@@ -1928,7 +2025,7 @@ const MachineProgram* machineFor(Interp& in, const Expr* e) {
     if (!e || !in.plain()) return nullptr;
     const MachineProgram* had = e->machine.get();
     const MachineProgram& p =
-        !had || (had != known[0] && had != known[1] && !had->current()) ? recompiledMachine(e) : *had;
+        !had || had->gaveWay() || (had != known[0] && had != known[1] && !had->current()) ? recompiledMachine(e) : *had;
     if (!p.runnable || in.evalDepth() + p.maxDepth > Interp::kMaxEvalDepth) return nullptr;
     return &p;
 }

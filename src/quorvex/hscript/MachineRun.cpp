@@ -1505,7 +1505,7 @@ private:
     // code. (A call runs a program found otherwise only once this frame or an earlier call ran it.)
     [[gnu::noinline]] static const MachineProgram* currentProgram(const Expr* body) {
         const MachineProgram* q = body->machine.get();
-        if (!q || !q->current()) q = &recompiledMachine(body);
+        if (!q || !q->current() || q->gaveWay()) q = &recompiledMachine(body);
         link(*q);
         return q;
     }

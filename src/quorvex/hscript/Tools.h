@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "quorvex/hscript/Expr.h"
+#include "quorvex/hscript/SubExpressions.h"
 
 namespace quorvex::hscript {
 
@@ -17,7 +17,16 @@ public:
     // Calls f (a function value) on each direct sub-expression of e, in order.
     static void iter(const Expr* e, const rt::Value& f);
     // Calls `visit` on each direct sub-expression of e, switch guards included, in order.
-    static void forEachSub(const Expr* e, const std::function<void(const Expr*)>& visit);
+    template <class Visit>
+    static void forEachSub(const Expr* e, Visit&& visit) {
+        const int32_t kind = kindOf(e);
+        if (kind < 0 || !hasSubExpressions(kind)) return;
+        // (The node's kind is held while its parts are visited, which may replace it.)
+        const EnumRef d = e->e;
+        visitSubExpressions<false>(kind, d->args, true, [&visit](const rt::Value& sub) {
+            if (const Expr* s = sub.as<Expr>()) visit(s);
+        });
+    }
     // A copy of e whose direct sub-expressions are f's results (anything but an Expr counts as
     // null); lists are new arrays, everything else is carried over.
     static ExprRef map(const Expr* e, const rt::Value& f);
