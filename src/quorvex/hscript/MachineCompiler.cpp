@@ -2006,8 +2006,10 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body, bool fullFallba
         p->runnable = true;
         p->frameDepthLimit = Interp::kMaxEvalDepth - 1 - p->maxDepth;
     } catch (const Unsupported&) {
-        // The watched nodes stay, so that the body is compiled again once it is rewritten.
+        // The watched nodes stay, so that the body is compiled again once it is rewritten (and
+        // only then: no tree waits for its steps).
         p->code.clear();
+        p->waiting.clear();
     }
     return p;
 }
