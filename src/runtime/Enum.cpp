@@ -25,7 +25,7 @@ EnumInfo::EnumInfo(std::string fullName, std::vector<Constructor> constructors)
     : name_(std::move(fullName)), ctors_(std::move(constructors)) {
     singletons_.resize(ctors_.size());
     for (size_t i = 0; i < ctors_.size(); ++i)
-        if (ctors_[i].arity == 0) singletons_[i] = make<EnumValue>(this, static_cast<int32_t>(i), EnumArgs());
+        if (ctors_[i].arity == 0) singletons_[i] = EnumValue::make(this, static_cast<int32_t>(i), nullptr, 0, false);
 }
 
 int32_t EnumInfo::indexOf(Name ctor) const noexcept {
@@ -51,12 +51,34 @@ bool EnumInfo::plainAfterChecking(int32_t index, size_t count) const {
 
 Ref<EnumValue> EnumInfo::create(int32_t index, std::vector<Value> args) const {
     if (plainAfterChecking(index, args.size())) return singletons_[static_cast<size_t>(index)];
-    return make<EnumValue>(this, index, EnumArgs(std::make_move_iterator(args.begin()), std::make_move_iterator(args.end())));
+    return EnumValue::make(this, index, args.data(), args.size(), true);
 }
 
 Ref<EnumValue> EnumInfo::create(int32_t index, std::initializer_list<Value> args) const {
     if (plainAfterChecking(index, args.size())) return singletons_[static_cast<size_t>(index)];
-    return make<EnumValue>(this, index, EnumArgs(args));
+    return EnumValue::make(this, index, args.begin(), args.size(), false);
+}
+
+Ref<EnumValue> EnumValue::make(const EnumInfo* e, int32_t index, const Value* args, size_t count, bool moved) {
+    const size_t bytes = blockBytes(count);
+    auto* v = new (ValuePool::allocate(bytes)) EnumValue(e, index, count);
+    Value* items = const_cast<Value*>(v->args.data());
+    for (size_t i = 0; i < count; ++i) new (items + i) Value(moved ? std::move(const_cast<Value&>(args[i])) : args[i]);
+    // As `rt::make` ends an object's construction and charges it (Ref.h).
+    v->Object::constructed();
+    if (ScriptMemory::charging()) v->Object::chargeOwnSize(bytes);
+    return Ref<EnumValue>(v);
+}
+
+EnumValue::~EnumValue() {
+    Value* items = const_cast<Value*>(args.data());
+    for (size_t i = args.size(); i-- > 0;) items[i].~Value();
+}
+
+void EnumValue::operator delete(EnumValue* v, std::destroying_delete_t) noexcept {
+    const size_t bytes = blockBytes(v->args.size());
+    v->~EnumValue();
+    ValuePool::deallocate(v, bytes);
 }
 
 void EnumInfo::add(const Ref<EnumInfo>& e) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,8 +14,27 @@
 namespace rt {
 
 class EnumValue;
-// The arguments of an enum value, in blocks of the value pool: a syntax tree is a value per node.
-using EnumArgs = std::vector<Value, PoolAllocator<Value>>;
+
+// The arguments of an enum value, in constructor order. They lie in the value's own block, after
+// it: a syntax tree is a value per node, each made and freed in one allocation.
+class EnumArgs {
+public:
+    EnumArgs(const EnumArgs&) = delete;
+    EnumArgs& operator=(const EnumArgs&) = delete;
+
+    size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const Value* data() const noexcept { return items_; }
+    const Value* begin() const noexcept { return items_; }
+    const Value* end() const noexcept { return items_ + size_; }
+    const Value& operator[](size_t i) const noexcept { return items_[i]; }
+
+private:
+    friend class EnumValue;
+    EnumArgs(Value* items, size_t size) noexcept : items_(items), size_(size) {}
+    Value* items_;
+    size_t size_;
+};
 
 // A registered enum: its dotted name and its constructors in index order.
 class EnumInfo final : public Object {
@@ -53,17 +73,28 @@ private:
 };
 
 // One value of an enum: constructor index, name, and arguments.
-class EnumValue final : public Object, public PoolAllocated {
+class EnumValue final : public Object {
 public:
-    EnumValue(const EnumInfo* e, int32_t index, EnumArgs args) : enumInfo(e), index(index), args(std::move(args)) {}
+    // A value with the given arguments, copied or (`moved`) moved into its block.
+    static Ref<EnumValue> make(const EnumInfo* e, int32_t index, const Value* args, size_t count, bool moved);
+
     const std::string& constructorName() const { return enumInfo->constructors()[index].name.str(); }
     ValueKind valueKind() const noexcept override { return ValueKind::EnumValue; }
-    size_t heldBytes() const noexcept { return args.capacity() * sizeof(Value); }
+
+    // The block goes with the arguments after the value: its deletion destroys and frees both.
+    void operator delete(EnumValue* v, std::destroying_delete_t) noexcept;
 
     const EnumInfo* enumInfo;
     const int32_t index;
     const EnumArgs args;
+
+private:
+    EnumValue(const EnumInfo* e, int32_t index, size_t count) noexcept
+        : enumInfo(e), index(index), args(reinterpret_cast<Value*>(this + 1), count) {}
+    ~EnumValue() override;
+    static size_t blockBytes(size_t count) noexcept { return sizeof(EnumValue) + count * sizeof(Value); }
 };
+static_assert(alignof(EnumValue) >= alignof(Value), "arguments placed right after a value are aligned");
 
 // Binds a C++ enum (values 0..n-1 in constructor order) to a registered EnumInfo.
 // In the header beside the enum:   RT_DECLARE_ENUM(BlendMode);

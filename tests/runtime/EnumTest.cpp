@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/Array.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 
@@ -37,6 +38,33 @@ TEST(Enum, ValuesWithArguments) {
     EXPECT_EQ(e->value(1), nullptr);
     EXPECT_THROW(e->create(1, {1}), Error);
     EXPECT_THROW(e->create(7, {}), Error);
+}
+
+// A value holds its arguments for as long as it lives, whatever their number (past the small
+// blocks too), copied from a braced list or moved from a list, and lets go of each as it goes.
+TEST(Enum, ArgumentsLiveAndGoWithTheirValue) {
+    for (const int32_t arity : {1, 3, 12}) {
+        SCOPED_TRACE(arity);
+        auto e = make<EnumInfo>("test.Wide", std::vector<EnumInfo::Constructor>{{"Plain", 0}, {"Wide", arity}});
+        auto held = make<Array>();
+        const int64_t liveBefore = Object::liveCount();
+        {
+            std::vector<Value> given;
+            for (int32_t i = 0; i < arity; ++i) given.push_back(i % 2 ? Value(held) : Value(i));
+            auto copied = e->create(1, std::vector<Value>(given));
+            auto moved = e->create(1, std::move(given));
+            auto single = arity == 1 ? e->create(1, {Value(held)}) : nullptr;
+            for (const auto& v : {copied, moved}) {
+                ASSERT_EQ(v->args.size(), static_cast<size_t>(arity));
+                for (int32_t i = 0; i < arity; ++i)
+                    EXPECT_TRUE(v->args[static_cast<size_t>(i)] == (i % 2 ? Value(held) : Value(i))) << i;
+            }
+            EXPECT_EQ(held->refCount(), 1 + 2 * (arity / 2) + (single ? 1 : 0));
+            EXPECT_TRUE(Value(copied) == Value(moved));
+        }
+        EXPECT_EQ(held->refCount(), 1);
+        EXPECT_EQ(Object::liveCount(), liveBefore);
+    }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ bool Parser::goesBelow(std::string_view op, std::string_view next) const {
 
 void Parser::initParser(const std::string& originName) {
     preprocStack.clear();
-    origin = originName;
+    setOrigin(originName);
     readPos = 0;
     tokenMin = tokenMax = oldTokenMin = oldTokenMax = 0;
     tokens_.clear();

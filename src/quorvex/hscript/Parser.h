@@ -122,7 +122,13 @@ public:
     int32_t readPos = 0;
     int32_t char_ = -1;  // "char" by name
     int32_t uid = 0;
+    // The name of the source being read, which the nodes and errors made of it carry: written
+    // through setOrigin, which makes the one text of it the nodes share.
     std::string origin;
+    void setOrigin(std::string name) {
+        origin = std::move(name);
+        originText_ = OriginText(origin);
+    }
     int32_t tokenMin = 0;
     int32_t tokenMax = 0;
     int32_t oldTokenMin = 0;
@@ -244,7 +250,7 @@ private:
     std::array<EnumRef, 64> intTokens_;
     std::array<std::pair<EnumRef, EnumRef>, 128> leafKinds_;  // by a hash of the token's address
     // The text of `origin` the nodes made share.
-    OriginText originText_;
+    OriginText originText_{origin};
     // The tokens given back, the next to be read last.
     std::vector<Pending> tokens_;
     rt::Ref<rt::String> unitsFor_;

@@ -23,8 +23,6 @@ rt::Ref<rt::Record> lambdaArg(const std::string& name, const EnumRef& type) {
 
 ExprRef Parser::mk(EnumRef e, int32_t from, int32_t to) {
     if (!e) return nullptr;
-    // (The nodes share one text of the origin while it stays the same.)
-    if (!(originText_ == origin)) originText_ = OriginText(origin);
     return rt::make<Expr>(std::move(e), from, to, originText_, line);
 }
 

@@ -22,7 +22,7 @@ RT_REFLECT(Parser, "quorvex.hscript.Parser", rt::Object) {
     r.property("ops", &Parser::opsValue);
     r.property("idents", &Parser::identsValue);
     r.field("uid", &Parser::uid);
-    r.field("origin", &Parser::origin);
+    r.field("origin", &Parser::origin, &Parser::setOrigin);
     r.field("tokenMin", &Parser::tokenMin);
     r.field("tokenMax", &Parser::tokenMax);
     r.field("oldTokenMin", &Parser::oldTokenMin);
