@@ -178,20 +178,16 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
 // Acts whose change the record does not give back yet, left out of the walk until it does (each
 // fails here when put back): the bitmap pool's length read by its getter's name (it is left at
 // none); and every act on a holder whose calls change what lies two objects down (the sound front
-// end's list of sounds, a signal's handlers, the cursor's place in the mouse's container), or whose
-// store and factory the game's code draws from before the script ends (the pools: an entry or a
-// factory a script broke stops the song).
+// end's list of sounds, a signal's handlers, the cursor's place in the mouse's container).
 constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
 constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.sound", "orb.OrbG.signals", "orb.OrbG.mouse.cursor"};
-constexpr const char* kPool = "._pool";
 
 bool notGivenBackYet(const graph::Act& act) {
     const std::string name = act.name();
     const std::string holder = act.holder.text();
     return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; }) ||
            std::any_of(std::begin(kHoldersNotGivenBackYet), std::end(kHoldersNotGivenBackYet),
-                       [&](const std::string& h) { return holder == h || holder.rfind(h + ".", 0) == 0; }) ||
-           holder.find(kPool) != std::string::npos;
+                       [&](const std::string& h) { return holder == h || holder.rfind(h + ".", 0) == 0; });
 }
 
 // Acts of the game's own course, each of which destroys, frees, resets or remakes what it acts on,

@@ -28,7 +28,7 @@ rt::Ref<OrbFlicker> OrbFlicker::flicker(OrbObject* object, double duration, doub
         stopFlickering(object);
     }
     if (interval <= 0) interval = OrbG::elapsed;
-    rt::Ref<OrbFlicker> flicker = rt::deref(pool()).getAs<OrbFlicker>();
+    rt::Ref<OrbFlicker> flicker = OrbPool::take<OrbFlicker>(pool());
     flicker->start(object, duration, interval, endVisibility, completionCallback, progressCallback);
     boundObjects()->set(rt::Ref<rt::Object>(object), rt::Value(flicker));
     return flicker;
@@ -69,7 +69,7 @@ void OrbFlicker::stop() {
 void OrbFlicker::releaseToPool() {
     rt::Ref<OrbFlicker> keep(this);
     if (object) rt::deref(boundObjects()).remove(object);
-    rt::deref(pool()).put(this);
+    if (const rt::Ref<OrbPool>& p = pool()) p->put(this);
 }
 
 void OrbFlicker::destroy() {

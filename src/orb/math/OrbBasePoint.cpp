@@ -17,10 +17,9 @@ rt::Ref<OrbPool>& OrbBasePoint::pool() {
 }
 
 rt::Ref<OrbBasePoint> OrbBasePoint::get(double x, double y) {
-    rt::Ref<OrbPool>& p = pool();
-    if (!p) rt::throwNullReference();
-    rt::Ref<OrbBasePoint> point = p->getAs<OrbBasePoint>();
+    rt::Ref<OrbBasePoint> point = OrbPool::take<OrbBasePoint>(pool());
     point->set(x, y);
+    point->_weak = false;
     point->_inPool = false;
     return point;
 }
@@ -41,9 +40,7 @@ void OrbBasePoint::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
-    rt::Ref<OrbPool>& p = pool();
-    if (!p) rt::throwNullReference();
-    p->putUnsafe(this);
+    if (const rt::Ref<OrbPool>& p = pool()) p->putUnsafe(this);
 }
 
 bool OrbBasePoint::equals(const rt::Ref<OrbBasePoint>& point) {

@@ -22,8 +22,9 @@ rt::Ref<OrbPool>& OrbRect::_pool() {
 }
 
 rt::Ref<OrbRect> OrbRect::get(double x, double y, double width, double height) {
-    rt::Ref<OrbRect> rect = rt::deref(_pool()).getAs<OrbRect>();
+    rt::Ref<OrbRect> rect = OrbPool::take<OrbRect>(_pool());
     rect->set(x, y, width, height);
+    rect->_weak = false;
     rect->_inPool = false;
     return rect;
 }
@@ -38,7 +39,7 @@ void OrbRect::put() {
     if (_inPool) return;
     _weak = false;
     _inPool = true;
-    rt::deref(_pool()).putUnsafe(this);
+    if (const rt::Ref<OrbPool>& pool = _pool()) pool->putUnsafe(this);
 }
 
 OrbRect* OrbRect::copyFrom(const rt::Ref<OrbRect>& rect) {

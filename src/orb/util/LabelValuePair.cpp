@@ -6,9 +6,7 @@ rt::Ref<OrbPool>& LabelValuePair::_pool() {
 }
 
 rt::Ref<LabelValuePair> LabelValuePair::weak(const std::string& label, rt::Value value) {
-    rt::Ref<OrbPool>& pool = _pool();
-    if (!pool) rt::throwNullReference();
-    rt::Ref<LabelValuePair> pair = pool->getAs<LabelValuePair>();
+    rt::Ref<LabelValuePair> pair = OrbPool::take<LabelValuePair>(_pool());
     pair->create(label, std::move(value));
     return pair;
 }
@@ -20,9 +18,7 @@ LabelValuePair* LabelValuePair::create(const std::string& label, rt::Value value
 }
 
 void LabelValuePair::put() {
-    rt::Ref<OrbPool>& pool = _pool();
-    if (!pool) rt::throwNullReference();
-    pool->put(this);
+    if (const rt::Ref<OrbPool>& pool = _pool()) pool->put(this);
 }
 
 void LabelValuePair::destroy() {

@@ -5,63 +5,74 @@
 #include "runtime/ScriptWork.h"
 
 OrbPool::OrbPool(rt::Ref<rt::Function> factory)
-    : _pool(rt::make<rt::Array>()), _constructor(std::move(factory)) {}
+    : _pool(rt::make<rt::Array>()), _constructor(factory), _own(std::move(factory)) {}
 
-rt::Array& OrbPool::storage() const {
-    if (!_pool) rt::throwNullReference();
+rt::Array& OrbPool::storage() {
+    if (!_pool) {
+        _pool = rt::make<rt::Array>();
+        _count = 0;
+    }
     return *_pool;
 }
 
-namespace {
+int32_t OrbPool::available(const rt::Array& items) { return _count = std::clamp(_count, 0, items.length()); }
 
-// Puts an object in the store's slot `count`. The pool's own store is written in place, not by
-// the list's setter, whose change a script's call would be told of: what a pool holds is whatever
-// its takers last gave back, no script's to give back. A count a script set out of the store's
-// range goes through the setter, which bounds the growth.
-void putInSlot(rt::Array& items, int32_t count, rt::Value object) {
-    if (count >= 0 && count < items.length()) {
-        items.items[static_cast<size_t>(count)] = std::move(object);
-    } else if (count == items.length()) {
-        items.makeRoom(items.items.size() + 1);
-        items.items.push_back(std::move(object));
-    } else {
-        items.set(count, std::move(object));
+bool OrbPool::usable(const rt::Value& value) const {
+    const rt::Object* o = value.isString() ? nullptr : value.rawObject();
+    return o && o->refCount() == 1 && (!_kind || typeid(*o) == *_kind);
+}
+
+rt::Ref<rt::Function> OrbPool::get_constructor() {
+    // A script's factory ends with its script; the pool's own comes back then.
+    if (!_constructor || _constructor->ended()) _constructor = _own;
+    return _constructor;
+}
+
+rt::Value OrbPool::make(bool raises) {
+    const rt::Ref<rt::Function> factory = get_constructor();
+    if (factory != _own) {
+        // A script's factory: what it makes is handed out as an entry of the store would be.
+        rt::Value made = rt::callValue(rt::Value(factory), std::span<const rt::Value>());
+        if (usable(made)) return made;
     }
+    if (_direct) return _direct();
+    if (!_own) {
+        if (raises) rt::throwNullReference();
+        return rt::Value();
+    }
+    return rt::callValue(rt::Value(_own), std::span<const rt::Value>());
 }
 
-}  // namespace
-
-rt::Value OrbPool::make() const {
-    if (_direct && _constructor.get() == _directFactory) return _direct();
-    return rt::callValue(rt::Value(_constructor), std::span<const rt::Value>());
-}
-
-rt::Value OrbPool::get() {
+rt::Value OrbPool::handOut(bool raises) {
     ++_handedOut;
-    // A count a script set below zero counts as an empty pool.
-    if (_count <= 0) return make();
-    --_count;
-    return storage().get(_count);
+    rt::Array& items = storage();
+    // The store's own slots are written in place, not by the list's setter, whose change a
+    // script's call would be told of: what a pool holds is whatever its takers last gave back, no
+    // script's to give back. An entry passed over is dropped from the store.
+    for (available(items); _count > 0;) {
+        rt::Value taken = std::exchange(items.items[static_cast<size_t>(--_count)], rt::Value());
+        if (usable(taken)) return taken;
+    }
+    return make(raises);
 }
 
 void OrbPool::store(rt::Object* object) {
     rt::Array& items = storage();
-    // An object taken and returned again usually finds itself in its stale slot: no write then.
-    const bool inPlace = _count >= 0 && _count < items.length() &&
-                         items.items[static_cast<size_t>(_count)].rawObject() == object;
-    if (!inPlace) putInSlot(items, _count, rt::Value(object));
+    const auto count = static_cast<size_t>(available(items));
+    if (count < items.items.size()) {
+        items.items[count] = rt::Value(object);
+    } else {
+        items.makeRoom(count + 1);
+        items.items.emplace_back(object);
+    }
     ++_count;
 }
 
 void OrbPool::put(rt::Object* object) {
     if (!object) return;
     const auto& items = storage().items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].rawObject() == object) {
-            if (static_cast<int64_t>(i) < _count) return;
-            break;
-        }
-    }
+    const auto end = items.begin() + available(storage());
+    if (std::any_of(items.begin(), end, [&](const rt::Value& v) { return v.rawObject() == object; })) return;
     putUnsafe(object);
 }
 
@@ -77,15 +88,15 @@ void OrbPool::preAllocate(int32_t count) {
     rt::ScriptWork work;
     for (int32_t i = 0; i < count; ++i) {
         work.step(rt::ScriptWork::kObjectUnits);
-        rt::Value v = make();
+        rt::Value v = make(true);
         if (!v.rawObject()) return;
-        putInSlot(storage(), _count, std::move(v));
-        ++_count;
+        store(v.rawObject());
     }
 }
 
 void OrbPool::reserve(int32_t count) {
-    storage().items.reserve(static_cast<size_t>(std::max(_count, 0)) + static_cast<size_t>(std::max(count, 0)));
+    rt::Array& items = storage();
+    items.items.reserve(static_cast<size_t>(available(items)) + static_cast<size_t>(std::max(count, 0)));
 }
 
 rt::Ref<rt::Array> OrbPool::clear() {
@@ -97,7 +108,7 @@ RT_REFLECT(OrbPool, "orb.util.OrbPool", rt::Object) {
     r.construct([](rt::Args a) { return rt::make<OrbPool>(rt::Ref<rt::Function>(a.value(0).asFunction())); });
     r.property("length", &OrbPool::get_length);
     r.field("_pool", &OrbPool::_pool);
-    r.field("_constructor", &OrbPool::_constructor);
+    r.property("_constructor", &OrbPool::_constructor, &OrbPool::get_constructor, nullptr);
     r.field("_count", &OrbPool::_count);
     r.method("get", &OrbPool::get);
     r.method("put", &OrbPool::put);

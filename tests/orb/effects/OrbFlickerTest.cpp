@@ -139,8 +139,11 @@ TEST_F(FlickerFixture, RestartKeepsOrRenewsTheRunningFlicker) {
     EXPECT_TRUE(kept->endVisibility);
     EXPECT_EQ(kept->timer->loops, 0);
 
+    // The pool hands back the flicker it just took in, once the test holds it no more.
+    const OrbFlicker* running = first.get();
+    first = kept = nullptr;
     auto restarted = OrbFlicker::flicker(object.get(), 2, 0.1, false, true);
-    EXPECT_EQ(restarted, first);  // the pool hands back the flicker it just took in
+    EXPECT_EQ(restarted.get(), running);
     EXPECT_EQ(restarted->duration, 2);
     EXPECT_FALSE(restarted->endVisibility);
     EXPECT_EQ(restarted->timer->loops, 20);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orb/math/OrbBasePoint.h"
@@ -20,13 +21,15 @@ TEST(OrbBasePoint, SecondPutDoesNotGrowThePoolTwice) {
     p->put();
     EXPECT_EQ(poolLength(), before + 1);
 
+    // Handed out again once its putter let it go.
+    const OrbBasePoint* put = std::exchange(p, nullptr).get();
     rt::Ref<OrbBasePoint> again = OrbBasePoint::get(3, 4);
-    EXPECT_EQ(again, p);
+    EXPECT_EQ(again.get(), put);
     EXPECT_EQ(again->x, 3);
     EXPECT_EQ(again->y, 4);
     EXPECT_FALSE(again->_inPool);
     EXPECT_FALSE(again->_weak);
-    EXPECT_NE(OrbBasePoint::get(), p);
+    EXPECT_NE(OrbBasePoint::get(), again);
 }
 
 TEST(OrbBasePoint, PointsMadeWithNewJoinThePoolOnFirstPut) {
@@ -36,7 +39,8 @@ TEST(OrbBasePoint, PointsMadeWithNewJoinThePoolOnFirstPut) {
     p->put();
     EXPECT_TRUE(p->_inPool);
     EXPECT_EQ(poolLength(), before + 1);
-    EXPECT_EQ(OrbBasePoint::get(), p);
+    const OrbBasePoint* put = std::exchange(p, nullptr).get();
+    EXPECT_EQ(OrbBasePoint::get().get(), put);
 }
 
 TEST(OrbBasePoint, EqualsReleasesOnlyAWeakArgument) {

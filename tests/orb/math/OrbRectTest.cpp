@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "orb/math/OrbRect.h"
 #include "runtime/Error.h"
@@ -82,7 +83,10 @@ TEST(OrbRect, PoolRules) {
     r->put();
     r->put();
     EXPECT_EQ(rectPoolLength(), before + 1);
-    EXPECT_EQ(rect(5, 6, 7, 8), r);
+    // Handed out again once its putter let it go.
+    const OrbRect* put = std::exchange(r, nullptr).get();
+    r = rect(5, 6, 7, 8);
+    EXPECT_EQ(r.get(), put);
     EXPECT_FALSE(r->_inPool);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "orb/math/OrbBasePoint.h"
@@ -38,7 +39,10 @@ TEST(OrbStringUtil, PairsGoBackToTheirPool) {
     EXPECT_TRUE(pair->value.isNull());
     pair->put();
     EXPECT_EQ(LabelValuePair::_pool()->get_length(), before + 1);
-    EXPECT_EQ(LabelValuePair::weak("y", Value(2)), pair);
+    // Handed out again once the test lets it go.
+    const LabelValuePair* put = std::exchange(pair, nullptr).get();
+    pair = LabelValuePair::weak("y", Value(2));
+    EXPECT_EQ(pair.get(), put);
     EXPECT_EQ(pair->label, "y");
 }
 
