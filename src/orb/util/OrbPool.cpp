@@ -70,9 +70,9 @@ void OrbPool::store(rt::Object* object) {
 
 void OrbPool::put(rt::Object* object) {
     if (!object) return;
-    const auto& items = storage().items;
-    const auto end = items.begin() + available(storage());
-    if (std::any_of(items.begin(), end, [&](const rt::Value& v) { return v.rawObject() == object; })) return;
+    rt::Array& items = storage();
+    const auto end = items.items.begin() + available(items);
+    if (std::any_of(items.items.begin(), end, [&](const rt::Value& v) { return v.rawObject() == object; })) return;
     putUnsafe(object);
 }
 
