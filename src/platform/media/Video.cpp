@@ -39,9 +39,11 @@ struct Registry {
     int walking = 0;
 };
 
+// Never destroyed: a video may go at the process's exit, after statics made later are gone (the
+// saves' last write gives back what scripts changed, and with it videos they held).
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* made = new Registry;
+    return *made;
 }
 
 unsigned setupFormat(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
