@@ -404,8 +404,8 @@ const Program kPrograms[] = {
 };
 
 // Programs too long to write out, made once: a dispatcher of a 200-branch `else if` chain, a label
-// of a 199-term concatenation (Lua's parser takes a hundred terms a statement), and a script of 150
-// functions each called once, whose cost is mostly its load.
+// of a 199-term concatenation (Lua's parser takes a hundred terms a statement), made 5,000 times
+// and 50 times, and a script of 150 functions each called once, whose cost is mostly its load.
 struct MadeProgram {
     std::string name, hscript, lua;
     double expected;
@@ -427,9 +427,14 @@ const std::vector<MadeProgram>& madePrograms() {
             concat.hscript += std::string(" + ") + parts[k % 4];
             concat.lua += std::string(k % 100 == 0 ? "\nt = t .. " : " .. ") + parts[k % 4];
         }
+        // The same label made 50 times: mostly its compile, where its sums make no arithmetic of numbers.
+        MadeProgram fewConcats{"Concat199Few", concat.hscript, concat.lua, 9950.0};
         concat.hscript += ";\nvar n = 0;\nfor (i in 0...5000) n += label(i % 10, 7).length;\nn;";
         concat.lua += "\nreturn t end\nlocal n = 0\nfor i = 0, 4999 do n = n + #label(i % 10, 7) end\nreturn n";
         out.push_back(std::move(concat));
+        fewConcats.hscript += ";\nvar n = 0;\nfor (i in 0...50) n += label(i % 10, 7).length;\nn;";
+        fewConcats.lua += "\nreturn t end\nlocal n = 0\nfor i = 0, 49 do n = n + #label(i % 10, 7) end\nreturn n";
+        out.push_back(std::move(fewConcats));
         MadeProgram load{"ScriptLoad150", "", "", 0.0};
         std::string calls = "var s = 0;\n", luaCalls = "local s = 0\n";
         for (int k = 0; k < 150; ++k) {

@@ -59,7 +59,9 @@ MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
 // leaves (a register no step of the run wrote, a name, a field of one, a number constant) or the
 // result of a step before it that nothing else reads, the last step's result is the root, every
 // operator is one of numbers and a comparison can only be the root. Its nodes are in postfix order.
-std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_t end) {
+// When there is none, `reach` is the last end that might make one: a step that could make no part
+// of any tree leaves none to a run that holds it, whatever the run's end.
+std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_t end, size_t& reach) {
     MachineArith a;
     std::unordered_map<uint32_t, std::vector<MachineArith::Node>> results;  // by register: a step's, not read yet
     std::vector<uint32_t> written;
@@ -82,19 +84,35 @@ std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_
         out.push_back({.code = x.kind == MachineArg::Name ? uint8_t{MachineArith::kName} : uint8_t{MachineArith::kOperand}, .leaf = x});
         return true;
     };
+    reach = end;
     for (size_t i = begin; i < end; ++i) {
         const MachineInstr& ins = p.code[i];
         const bool root = i + 1 == end;
-        if (!(ins.bop <= Op::UShr || (root && ins.bop >= Op::Eq && ins.bop <= Op::Lt))) return std::nullopt;
+        const bool comparison = ins.bop >= Op::Eq && ins.bop <= Op::Lt;
+        if (!(ins.bop <= Op::UShr || (root && comparison))) {
+            // (A comparison can still be the root of a run that ends with it.)
+            reach = comparison ? i + 1 : i;
+            return std::nullopt;
+        }
         std::vector<MachineArith::Node> nodes;
-        if (!operand(ins.a, nodes) || !operand(ins.b, nodes)) return std::nullopt;
+        // (A register's or a second result's failure is also the same for every end past the step.)
+        if (!operand(ins.a, nodes) || !operand(ins.b, nodes)) {
+            reach = i;
+            return std::nullopt;
+        }
         nodes.push_back({static_cast<uint8_t>(ins.bop)});
         a.operators |= uint64_t{1} << static_cast<unsigned>(ins.bop);
         // (A result no step read before another takes its register is no part of one tree.)
-        if (!results.emplace(ins.dst, std::move(nodes)).second) return std::nullopt;
+        if (!results.emplace(ins.dst, std::move(nodes)).second) {
+            reach = i;
+            return std::nullopt;
+        }
         written.push_back(ins.dst);
     }
-    if (results.size() != 1) return std::nullopt;
+    if (results.size() != 1) {
+        reach = end - 1;
+        return std::nullopt;
+    }
     a.nodes = std::move(results.begin()->second);
     return a;
 }
@@ -164,8 +182,10 @@ void arithOverBinaryRuns(MachineProgram& p) {
         while (last < n && last < begin + kLongestRun && p.code[last].op == MachineOp::Binary && !covered[last]) ++last;
         std::optional<MachineArith> tree;
         size_t end = last;
-        for (; end >= begin + 2; --end) {
-            tree = runTree(p, begin, end);
+        // (Each end tried is the longest left that might make one: a long concatenation, whose
+        // texts make no tree, is not tried at every length below it.)
+        for (size_t reach = end; end >= begin + 2; end = std::min(end - 1, reach)) {
+            tree = runTree(p, begin, end, reach);
             if (tree) completeArith(*tree);
             if (tree && stackDepth(tree->nodes) <= MachineArith::kMaxDepth) break;
             tree.reset();
