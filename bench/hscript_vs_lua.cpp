@@ -405,7 +405,8 @@ const Program kPrograms[] = {
 
 // Programs too long to write out, made once: a dispatcher of a 200-branch `else if` chain, a label
 // of a 199-term concatenation (Lua's parser takes a hundred terms a statement), made 5,000 times
-// and 50 times, and a script of 150 functions each called once, whose cost is mostly its load.
+// and 50 times, a function of 20 locals called on every pass, and a script of 150 functions each
+// called once, whose cost is mostly its load.
 struct MadeProgram {
     std::string name, hscript, lua;
     double expected;
@@ -435,6 +436,15 @@ const std::vector<MadeProgram>& madePrograms() {
         fewConcats.hscript += ";\nvar n = 0;\nfor (i in 0...50) n += label(i % 10, 7).length;\nn;";
         fewConcats.lua += "\nreturn t end\nlocal n = 0\nfor i = 0, 49 do n = n + #label(i % 10, 7) end\nreturn n";
         out.push_back(std::move(fewConcats));
+        // A function of more locals than a call's frame holds in itself, called on every pass.
+        MadeProgram wide{"WideCall20k", "function wide(k) { ", "local function wide(k) ", 499994.0};
+        for (int k = 0; k < 20; ++k) {
+            wide.hscript += "var a" + std::to_string(k) + " = k + " + std::to_string(k) + "; ";
+            wide.lua += "local a" + std::to_string(k) + " = k + " + std::to_string(k) + " ";
+        }
+        wide.hscript += "return a0 + a19; }\nvar s = 0;\nfor (i in 0...20000) s += wide(i % 7);\ns;";
+        wide.lua += "return a0 + a19 end\nlocal s = 0\nfor i = 0, 19999 do s = s + wide(i % 7) end\nreturn s";
+        out.push_back(std::move(wide));
         MadeProgram load{"ScriptLoad150", "", "", 0.0};
         std::string calls = "var s = 0;\n", luaCalls = "local s = 0\n";
         for (int k = 0; k < 150; ++k) {

@@ -2,7 +2,8 @@
 // while its body runs and keeps few registers in its own place (more on the interpreter's stack):
 // what the tree walk leaves stays, however the callee's name is rebound while it runs (to another
 // function, to native code, to null, letting go of the running function), however deep a failure
-// is raised below its catch, and at the nesting limit, with frames of either kind of registers.
+// is raised below its catch, and at the nesting limit, with frames of either kind of registers and
+// bodies of many locals.
 #include "MachineHost.h"
 
 namespace hscript_test {
@@ -39,6 +40,26 @@ INSTANTIATE_TEST_SUITE_P(FailuresDeepInCalls, SameAsTheTreeWalk, testing::Values
     "function g(k) return k * 2;\nfunction h(k) return k + 3;\nfunction f(n) {\n  var r = 0;\n"
     "  try r = f(n + 1) catch (e:Dynamic) r = g(1) + [1].map(h)[0];\n  return g(r) > 0 ? h(g(1)) - 4 : -1;\n}\n"
     "var r = [f(0), g(5), h(5)];\nr"));
+
+// Bodies of more locals than a frame holds in itself, called in turn on the same place, one within
+// the other, through failures, and with functions made on their locals called after they end.
+INSTANTIATE_TEST_SUITE_P(FramesOfManySlots, SameAsTheTreeWalk, testing::Values(
+    "function wide(k) { var a0 = k + 0; var a1 = k + 1; var a2 = k + 2; var a3 = k + 3; var a4 = k + 4; var a5 = k + 5; "
+    "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var a10 = k + 10; var a11 = k + 11; var a12 = k + "
+    "12; var a13 = k + 13; var a14 = k + 14; var a15 = k + 15; var a16 = k + 16; var a17 = k + 17; var a18 = k + 18; var "
+    "a19 = k + 19; return a0 + a19; } function wider(k) { var b0 = k + 0; var b1 = k + 1; var b2 = k + 2; var b3 = k + 3;"
+    " var b4 = k + 4; var b5 = k + 5; var b6 = k + 6; var b7 = k + 7; var b8 = k + 8; var b9 = k + 9; var b10 = k + 10; "
+    "var b11 = k + 11; var b12 = k + 12; var b13 = k + 13; var b14 = k + 14; var b15 = k + 15; var b16 = k + 16; var b17 "
+    "= k + 17; var b18 = k + 18; var b19 = k + 19; var b20 = k + 20; var b21 = k + 21; var b22 = k + 22; var b23 = k + "
+    "23; var b24 = k + 24; var b25 = k + 25; var b26 = k + 26; var b27 = k + 27; var b28 = k + 28; var b29 = k + 29; var "
+    "b30 = k + 30; var b31 = k + 31; var b32 = k + 32; var b33 = k + 33; var b34 = k + 34; var b35 = k + 35; var b36 = k "
+    "+ 36; var b37 = k + 37; var b38 = k + 38; var b39 = k + 39; return b0 + b39 + (k > 0 ? wide(k - 1) + wider(k - 1) : "
+    "0); } var r = []; for (i in 0...4) { r.push(wide(i)); r.push(wider(i)); r.push(wide(i + 10)); } r",
+    "function wide(k) { var a0 = k + 0; var a1 = k + 1; var a2 = k + 2; var a3 = k + 3; var a4 = k + 4; var a5 = k + 5; "
+    "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var a10 = k + 10; var a11 = k + 11; var a12 = k + "
+    "12; var a13 = k + 13; var a14 = k + 14; var a15 = k + 15; var a16 = k + 16; var a17 = k + 17; var a18 = k + 18; var "
+    "a19 = k + 19; if (k == 2) throw a19; var g = function() return a3 + a17; return k < 1 ? g() : wide(k - 1) + g(); } "
+    "var r = []; for (i in 0...5) try r.push(wide(i)) catch (e:Dynamic) r.push('caught ' + e); r"));
 
 }  // namespace
 }  // namespace hscript_test

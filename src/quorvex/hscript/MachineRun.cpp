@@ -592,6 +592,29 @@ private:
 template <class T>
 class FrameArray {
 public:
+    // Room past the inline one that outlives the arrays that use it: a call's frame place keeps
+    // it, so that the calls of a body of many slots take no block each.
+    class Room {
+    public:
+        Room() = default;
+        Room(const Room&) = delete;
+        Room& operator=(const Room&) = delete;
+        ~Room() { ::operator delete(data_, std::align_val_t(alignof(T))); }
+        // Room for n items, grown to that when it is less (what it held is not kept).
+        T* take(uint32_t n) {
+            if (n > capacity_) {
+                T* const grown = static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+                ::operator delete(data_, std::align_val_t(alignof(T)));
+                data_ = grown;
+                capacity_ = n;
+            }
+            return data_;
+        }
+
+    private:
+        T* data_ = nullptr;
+        uint32_t capacity_ = 0;
+    };
     // The loops run on copies of the bounds: a value's kind is a byte, whose stores the compiler
     // must assume could change the members.
     explicit FrameArray(uint32_t n) : FrameArray(n, kUnset) {
@@ -603,11 +626,13 @@ public:
     // a plain block's).
     FrameArray(uint32_t n, Unset)
         : n_(n), data_(n <= kInline ? inline_() : static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))))) {}
+    // The same past the inline room in `room`'s, which the array does not own.
+    FrameArray(uint32_t n, Unset, Room& room) : n_(n), data_(n <= kInline ? inline_() : room.take(n)), borrowed_(n > kInline) {}
     ~FrameArray() {
         T* const data = data_;
         const uint32_t n = n_;
         for (T *p = data, *end = data + n; p != end; ++p) p->~T();
-        if (n > kInline) ::operator delete(data, std::align_val_t(alignof(T)));
+        if (n > kInline && !borrowed_) ::operator delete(data, std::align_val_t(alignof(T)));
     }
     FrameArray(const FrameArray&) = delete;
     FrameArray& operator=(const FrameArray&) = delete;
@@ -624,6 +649,7 @@ private:
     alignas(T) unsigned char storage_[kInline * sizeof(T)];
     uint32_t n_;
     T* data_;
+    bool borrowed_ = false;
 };
 
 // A slot that knows its name is no local now.
@@ -846,9 +872,10 @@ public:
     // The run of a call's body on a frame, called by `caller`, in the frame's own registers when
     // the program has no more than `ownCount` of them.
     [[gnu::always_inline]] Machine(Interp& in, const MachineProgram& p, CallFrame& frame, const InterpFunction& fn,
-                                   Value* args, const Machine& caller, int level, Value* own, uint32_t ownCount)
+                                   Value* args, const Machine& caller, int level, Value* own, uint32_t ownCount,
+                                   FrameArray<Slot>::Room& slotRoom)
         : in_(in), p_(p), root_(p.root), regs_(in, p.registers, p.registers <= ownCount ? own : nullptr),
-          slots_(p.slots, FrameArray<Slot>::kUnset), frame_(&frame) {
+          slots_(p.slots, FrameArray<Slot>::kUnset, slotRoom), frame_(&frame) {
         begin(fn, args, caller, level);
     }
     // The run of a call's body on a frame as it begins: the frame is new or was left by a call of
@@ -865,14 +892,12 @@ public:
         holdLocals(0);
     }
     // The end of the run of a call's body on a frame, which stays for the next call of the body
-    // (a frame's run is never destroyed): its program's serial number when it may run that call,
-    // else 0 (its slots were given back and it must be made anew). (The call's end sets the
-    // nesting level back to its Call's.)
+    // (a frame's run is never destroyed, and its slots lie in the frame or in its place's room):
+    // its program's serial number, by which that call knows it may run on it. (The call's end
+    // sets the nesting level back to its Call's.)
     [[gnu::always_inline]] uint64_t end() {
         regs_.giveBack();
-        if (slots_.size() <= FrameArray<Slot>::kInline) [[likely]] return p_.serial;
-        std::destroy_at(&slots_);
-        return 0;
+        return p_.serial;
     }
     ~Machine() {
         regs_.giveBack();
@@ -2362,9 +2387,9 @@ inline Value* CallFrame::args() const noexcept { return &caller->regs_[caller->p
 struct CallRun : CallFrame {
     [[gnu::always_inline]] CallRun(Interp& in, const InterpFunction& fn, const MachineProgram& q,
                                    std::span<const Value> args, Machine& caller, size_t returnPc, Value* result, int level,
-                                   Value* registers)
+                                   Value* registers, FrameArray<MachineSlot>::Room& slotRoom)
         : CallFrame(in, fn, caller, returnPc, result, level),
-          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1, registers, kOwnRegisters) {}
+          machine(in, q, *this, fn, const_cast<Value*>(args.data()), caller, level + 1, registers, kOwnRegisters, slotRoom) {}
     // The next call of the same body, on the frame a call of it left.
     [[gnu::always_inline]] void restart(Interp& in, const InterpFunction& fn, std::span<const Value> args,
                                         Machine& caller, size_t returnPc, Value* result, int level) {
@@ -2372,9 +2397,8 @@ struct CallRun : CallFrame {
         machine.begin(fn, const_cast<Value*>(args.data()), caller, level + 1);
     }
     // The end of the call, as its destruction would end it (the saved locals given back already):
-    // the serial number of the frame's program, when the frame can run the next call of it as it
-    // is, else 0 (it is then made anew). The callee is released and left as it is: the next call
-    // makes it anew.
+    // the serial number of the frame's program, by which the next call of it runs on the frame as
+    // it is. The callee is released and left as it is: the next call makes it anew.
     [[gnu::always_inline]] uint64_t finish() {
         const uint64_t kept = machine.end();
         std::destroy_at(&callee);
@@ -2393,6 +2417,8 @@ struct CallRunPlace {
     // The registers of the frames made here of few registers, and one more (see Registers): all
     // null between calls, so a frame made here anew takes them as they are.
     Value registers[CallRun::kOwnRegisters + 1];
+    // The slots of the frames made here of more slots than a frame holds in itself.
+    FrameArray<MachineSlot>::Room slotRoom;
     // The serial number of the program of the frame a call left here, which the next call of the
     // same body uses as it is (a number, as a program made later may take a freed one's address);
     // 0 when none is. A frame here is never destroyed: it holds nothing between calls.
@@ -2667,7 +2693,7 @@ inline Machine& Machine::pushCall(const InterpFunction& fn, const MachineProgram
             place->idle = 0;
             // (Made here rather than through std::construct_at, which GCC keeps out of line.)
             ::new (static_cast<void*>(run))
-                CallRun(in_, fn, q, args, *this, returnPc, &regs_[dst], level, place->registers);
+                CallRun(in_, fn, q, args, *this, returnPc, &regs_[dst], level, place->registers, place->slotRoom);
         }
     } catch (...) {
         if (reused) {
