@@ -147,6 +147,8 @@ void BM_PlayStateFrame(benchmark::State& state) {
         // The bot's hits count no score, but they make its combo.
         state.counters["combo"] = play->combo;
         if (play->combo == 0) state.SkipWithError("the bot hit no note");
+        // A song stopped by a failure leaves for its menu: the frames timed were not the song's.
+        if (OrbG::get_state() != play || play->endingSong) state.SkipWithError("the song did not play to the last frame timed");
         play = nullptr;
         OrbG::switchState(NextState(rt::make<OrbState>()));
         headless.frame();

@@ -196,6 +196,7 @@ void OrbGame::onEnterFrame() {
 
 void OrbGame::enterFrame() {
     rt::ScriptLoad::frameBegins(1000 / playersFramerate);
+    changes_.findGlobals();
     // What scripts that ended since (one stopped, a sub-state's) changed of the globals.
     if (!changes_.empty()) said(changes_.giveBack());
     ticks = getTicks();
@@ -301,12 +302,20 @@ bool OrbGame::recovered(const rt::Error& failure) {
     return true;
 }
 
+std::vector<FieldPlace> OrbGame::rememberGlobals() {
+    std::vector<FieldPlace> places = globalPlaces();
+    globals_.remember(places);
+    return places;
+}
+
 bool OrbGame::mendGlobals() {
+    changes_.findGlobals();
     scriptCallsSeen_ = rt::ScriptBudget::callsBegun();
     return said(globals_.mend());
 }
 
 void OrbGame::putBackAsAtTheStart() {
+    changes_.findGlobals();
     giveBackScriptChanges();
     said(globals_.mendFromStart());
 }
@@ -444,9 +453,10 @@ void OrbGame::switchState() {
     if (!_state) rt::throwNullReference();
     _state->_constructor = next;
     if (_nextState.value.rawObject() == next.value.rawObject()) _nextState = NextState();
-    const std::vector<FieldPlace> places = globalPlaces();
-    globals_.remember(places);
-    changes_.watch(places);
+    // The game's first switch finds the globals after the first frame is shown, which needs none
+    // of them, or before a script's first change if sooner.
+    if (std::exchange(firstSwitch_, false)) changes_.watchFindingGlobalsLater([this] { return rememberGlobals(); });
+    else changes_.watch(rememberGlobals());
     if (_gameJustStarted) OrbG::signals->preGameStart->dispatch0();
     OrbG::signals->preStateCreate->dispatch1(rt::Value(_state));
     _state->create();

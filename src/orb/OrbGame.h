@@ -146,6 +146,8 @@ private:
     void guarded(Part&& part);
     // Whether the game recovered from `failure` (see above); the leave is made at the next update.
     bool recovered(const rt::Error& failure);
+    // Remembers what the globals hold now, for their repair; their places.
+    std::vector<FieldPlace> rememberGlobals();
     // Mends the globals, saying on the console what was mended; whether anything was.
     bool mendGlobals();
     // At a switch: mends the globals if a script ran since they were last looked at.
@@ -170,6 +172,7 @@ private:
     GlobalChanges changes_{[this](const std::vector<FieldPlace>& places) { globals_.add(places); }};
     // Script calls begun when the globals were last looked at.
     uint64_t scriptCallsSeen_ = 0;
+    bool firstSwitch_ = true;
 
     rt::Ref<platform::EventListener> addedToStage_ = platform::EventListener::make([this](platform::Event&) { create(); });
     rt::Ref<platform::EventListener> uncaughtError_ = platform::EventListener::make(

@@ -190,6 +190,27 @@ bool GlobalChanges::keeps(const std::string& className, const std::string& membe
 }
 
 void GlobalChanges::watch(const std::vector<FieldPlace>& globals) {
+    globalsLater_ = nullptr;
+    startWatch();
+    takeGlobals(globals);
+    rt::ScriptChanges::watch(this);
+}
+
+void GlobalChanges::watchFindingGlobalsLater(std::function<std::vector<FieldPlace>()> globals) {
+    globalsLater_ = std::move(globals);
+    // Told before the first change (a new watch), which finds the globals first.
+    rt::ScriptChanges::watch(this);
+}
+
+void GlobalChanges::findGlobals() {
+    if (!globalsLater_) return;
+    const std::vector<FieldPlace> globals = globalsLater_();
+    globalsLater_ = nullptr;
+    startWatch();
+    takeGlobals(globals);
+}
+
+void GlobalChanges::startWatch() {
     globalHolders_.clear();
     engineFields_.clear();
     engineHolders_.clear();
@@ -202,8 +223,6 @@ void GlobalChanges::watch(const std::vector<FieldPlace>& globals) {
         if (const rt::ClassInfo* info = rt::ClassInfo::byName(className))
             for (const rt::Member* found : {info->findStatic(rt::Name(member)), info->findInstance(rt::Name(member))})
                 if (found) kept_.insert(found);
-    takeGlobals(globals);
-    rt::ScriptChanges::watch(this);
 }
 
 void GlobalChanges::takeGlobals(const std::vector<FieldPlace>& globals) {
@@ -230,6 +249,7 @@ void GlobalChanges::takeClasses(const std::vector<const rt::ClassInfo*>& classes
 
 bool GlobalChanges::classesBuilt() noexcept {
     try {
+        findGlobals();
         const std::vector<const rt::ClassInfo*> built = rt::ClassesBuilt::since(classesSeen_);
         std::vector<const rt::ClassInfo*> fresh;
         for (const rt::ClassInfo* info : built)

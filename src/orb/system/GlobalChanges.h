@@ -70,6 +70,12 @@ public:
     // From now on scripts' changes are recorded; `globals` are the engine's globals as they are now
     // (the places there are at a switch), whose changes are given back first.
     void watch(const std::vector<FieldPlace>& globals);
+    // The same with the engine's globals found by `globals` when first needed: before the first
+    // change is recorded, or at findGlobals(), whichever comes first. The game's first switch
+    // watches so: its first frame needs none of it, and no script ran before.
+    void watchFindingGlobalsLater(std::function<std::vector<FieldPlace>()> globals);
+    // Finds the engine's globals a watch left for later, if it did.
+    void findGlobals();
     // Gives back what scripts changed, as `whose` and `which` say; a line for each kind of change
     // that could not be given back.
     std::vector<std::string> giveBack(Whose whose = Whose::Ended, Which which = Which::Globals);
@@ -135,6 +141,8 @@ private:
     };
 
     PlacesAdded placesAdded_;
+    // What finds the engine's globals, while a watch left them for later.
+    std::function<std::vector<FieldPlace>()> globalsLater_;
     // The classes whose members are built, with statics a script can write among them, and how
     // many of the classes built (ClassesBuilt) were looked at since the watch.
     std::unordered_set<const rt::ClassInfo*> classes_;
@@ -185,6 +193,8 @@ private:
     // Set while changes are given back: their writes are no script's.
     bool givingBack_ = false;
 
+    // Forgets what the last watch found, and finds the members kept.
+    void startWatch();
     // Takes in the engine's globals among `globals`.
     void takeGlobals(const std::vector<FieldPlace>& globals);
     // The slot of a change that begins now.

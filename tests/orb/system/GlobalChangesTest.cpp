@@ -447,6 +447,25 @@ TEST_F(GlobalChangesTest, BeforeTheRefugeWhatScriptsChangedIsGivenBack) {
     EXPECT_GT(OrbG::elapsed, 0);
 }
 
+// The game's first switch finds the globals when they are first needed: what a script changes of
+// them before the game's first frame, its first state just made, is given back as at any time.
+TEST(GlobalChangesAtTheStart, WhatAScriptChangesBeforeTheFirstFrameIsGivenBack) {
+    double now = 0;
+    const std::unique_ptr<platform::Application> app = manualWindow(64, 48);
+    const rt::Ref<OrbGame> game = gameOnStage(*app, 64, 48, now);
+    const rt::Ref<rt::Array> plugins = OrbG::plugins->list;
+    rt::Ref<Rune> s = Rune::create(std::string(kImports) + "OrbG.timeScale = 0; OrbG.plugins.list = [];",
+                                   rt::Value(rt::make<quorvex::rune::RuneConfig>("start")));
+    EXPECT_EQ(OrbG::timeScale, 0);
+    s->destroy();
+    now += 17;
+    game->onEnterFrame();
+    EXPECT_EQ(OrbG::timeScale, 1);
+    EXPECT_EQ(OrbG::plugins->list, plugins);
+    Rune::destroyAll();
+    endGame();
+}
+
 TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {
     rt::Ref<Rune> s = script("OrbTransitionableState.skipNextTransOut = true;");
     s->destroy();
