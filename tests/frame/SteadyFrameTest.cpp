@@ -15,6 +15,7 @@
 #include "orb/OrbState.h"
 #include "orb/math/OrbRect.h"
 #include "orb/text/OrbText.h"
+#include "platform/display/BitmapData.h"
 #include "runtime/RunningScript.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptLoad.h"
@@ -94,6 +95,20 @@ TEST_F(SteadyFrame, HudRedrawnAllocatesNothing) {
     EXPECT_EQ(allocationsMade() - before, 0u);
     EXPECT_EQ(fill->drawnFrame(), cut) << "the clip is cut into the frame it had";
     EXPECT_EQ(cut->parent.get(), fill->graphic.get());
+}
+
+// A picture drawn on the CPU into another, as a frame without GL draws each sprite, takes no
+// memory once it was drawn once.
+TEST(SteadyDraw, APictureDrawnIntoAnotherAllocatesNothing) {
+    if (!kAllocationsCounted) GTEST_SKIP() << "allocations are counted only without the address sanitizer";
+    const auto target = rt::make<platform::BitmapData>(64, 48);
+    const auto sprite = rt::make<platform::BitmapData>(32, 32, true, 0xFF40A0E0u);
+    platform::Matrix at;
+    at.translate(4, 4);
+    target->draw(*sprite, at);
+    const size_t before = allocationsMade();
+    for (int i = 0; i < 10; ++i) target->draw(*sprite, at, i % 2 == 0);
+    EXPECT_EQ(allocationsMade() - before, 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "orb/OrbBasic.h"
 #include "orb/OrbG.h"
@@ -204,10 +205,16 @@ void GlobalChanges::watchFindingGlobalsLater(std::function<std::vector<FieldPlac
 
 void GlobalChanges::findGlobals() {
     if (!globalsLater_) return;
-    const std::vector<FieldPlace> globals = globalsLater_();
-    globalsLater_ = nullptr;
-    startWatch();
-    takeGlobals(globals);
+    // Taken first: what the finding reads finds nothing left to find.
+    const std::function<std::vector<FieldPlace>()> find = std::exchange(globalsLater_, nullptr);
+    try {
+        const std::vector<FieldPlace> globals = find();
+        startWatch();
+        takeGlobals(globals);
+    } catch (...) {
+        globalsLater_ = find;
+        throw;
+    }
 }
 
 void GlobalChanges::startWatch() {

@@ -358,8 +358,10 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     if (&source == this) src = snapshot.data();
     // Without rotation or skew each row samples the same rows of the source: a row whose samples
     // all fall in blank rows draws nothing, so a mostly blank source (a text's layer) costs a look.
+    // (Kept by the thread between draws: a frame drawn on the CPU draws each sprite so.)
     const bool axisAligned = matrix.b == 0 && matrix.c == 0;
-    std::vector<int8_t> blankRows(axisAligned ? size_t(source.height_) : 0, -1);
+    static thread_local std::vector<int8_t> blankRows;
+    blankRows.assign(axisAligned ? size_t(source.height_) : 0, -1);
     const auto blankRow = [&](long row) {
         if (row < 0 || row >= source.height_) return true;
         int8_t& known = blankRows[size_t(row)];
