@@ -4,11 +4,32 @@
 
 namespace rt {
 
+namespace {
+
+// Whether a short list's names are all distinct (a longer one is taken as not known to be).
+bool distinctNames(Record::Fields fields, size_t most) noexcept {
+    if (fields.size() > most) return false;
+    for (auto a = fields.begin(); a != fields.end(); ++a)
+        for (auto b = fields.begin(); b != a; ++b)
+            if (a->first == b->first) return false;
+    return true;
+}
+
+}  // namespace
+
 Record::Record(Fields fields) {
     // The room their sets one by one would end with, made at once.
     size_t room = 1;
     while (room < fields.size()) room *= 2;
     if (fields.size()) makeRoom(room);
+    // Distinct names (a keys-and-values loop's pair, a literal's fields) go in as listed, with no
+    // search of those before each; a name given twice keeps its first place and last value, as
+    // sets one by one leave it.
+    if (distinctNames(fields, kIndexedFrom)) {
+        fields_.insert(fields_.end(), fields.begin(), fields.end());
+        if (fields_.size() >= kIndexedFrom) reindex();
+        return;
+    }
     for (const auto& [name, value] : fields) set(name, value);
 }
 
