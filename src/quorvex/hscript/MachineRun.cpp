@@ -685,10 +685,11 @@ template <uint32_t N, uint32_t K, bool Same>
 void setFrameSlots(MachineSlot* slots, const MachineSlot* from, Value* args, const ParamSlots& params) {
     const MachineSlot* const frame = params.frame.data();
     const uint32_t n = N ? N : static_cast<uint32_t>(params.frame.size());
-    for (uint32_t j = 0; j < n; ++j) {
-        slots[j] = frame[j];
-        if (Same && frame[j].local == kNotLocal) slots[j].global = from[j].global;
-    }
+    // (Copied as a block: a slot is plain data.)
+    std::copy_n(frame, n, slots);
+    if constexpr (Same)
+        for (uint32_t j = 0; j < n; ++j)
+            if (frame[j].local == kNotLocal) slots[j].global = from[j].global;
     // (A parameter named as a captured local hides it.)
     for (uint32_t i = 0; i < K; ++i)
         if (params.slots[i] != ParamSlots::kNoSlot) slots[params.slots[i]] = {args + i, kArgument, nullptr};
