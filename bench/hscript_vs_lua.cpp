@@ -355,8 +355,8 @@ const Program kPrograms[] = {
      97705.0},
     // Shapes that programs of mod shapes written apart from the benchmark found slow: a try entered
     // on every pass that seldom throws (Lua's pcall of a closure), an iterator of the script's own,
-    // a map's values and pairs walked, a function made and called on every pass, a map keyed by
-    // the texts a pass reads.
+    // a map's values and pairs walked, a function made and called on every pass, a local declared
+    // on every pass, a map keyed by the texts a pass reads.
     {"TryPerPass20k",
      "var s = 0;\n"
      "for (i in 0...20000) { try { s += i & 7; } catch (e:Dynamic) { s = -1; } }\n"
@@ -393,6 +393,14 @@ const Program kPrograms[] = {
      "for i = 0, 99999 do local f = function(x) return x * 3 + i % 5 end s = s + f(i % 9) end\n"
      "return s",
      1399988.0},
+    {"LocalPerPass100k",
+     "var s = 0;\n"
+     "for (i in 0...100000) { var t = i & 7; s += t; }\n"
+     "s;",
+     "local s = 0\n"
+     "for i = 0, 99999 do local t = i & 7 s = s + t end\n"
+     "return s",
+     350000.0},
     {"MapTextKeys200k",
      "var names = ['Hey!', 'Flash', 'Zoom']; var counts = ['Hey!' => 0, 'Flash' => 0, 'Zoom' => 0];\n"
      "for (i in 0...200000) { var e = names[i % 3]; counts[e] = counts[e] + 1; }\n"
