@@ -1,5 +1,6 @@
 // What the record of scripts' changes costs a script: a loop of writes by name of a field of an
-// object the game made, of calls of its method, of an entry of its list of 10,000 set and set back
+// object the game made, of calls of its method (and of one whose object holds a list of 10,000
+// entries, which the method does not touch), of an entry of its list of 10,000 set and set back
 // and of one pushed and popped, and of writes of an object the script made (which the record
 // leaves alone), each with the engine's record watching and with none, in the same program: the
 // ratio of the two is the record's cost.
@@ -21,7 +22,10 @@ public:
     double x = 0;
     int32_t steps = 0;
     void step() { ++steps; }
+    rt::Ref<rt::Array> notes;
     static inline rt::Ref<Target> instance;
+    // One holding a list of 10,000 entries.
+    static inline rt::Ref<Target> holder;
     // A list of the game's, apart from the instance, whose method's calls then look at none of it.
     static inline rt::Ref<rt::Array> list;
 };
@@ -30,8 +34,10 @@ RT_REFLECT(Target, "bench.Target", rt::Object) {
     r.construct([](rt::Args) { return rt::make<Target>(); });
     r.field("x", &Target::x);
     r.field("steps", &Target::steps);
+    r.field("notes", &Target::notes);
     r.method("step", &Target::step);
     r.staticField("instance", &Target::instance);
+    r.staticField("holder", &Target::holder);
     r.staticField("list", &Target::list);
 }
 
@@ -46,11 +52,14 @@ constexpr int64_t kPasses = 100000;
 void run(benchmark::State& state, const char* body, bool watched) {
     bench::Target::instance = rt::make<bench::Target>();
     bench::Target::list = rt::make<rt::Array>(std::vector<rt::Value>(10000, rt::Value(0)));
+    bench::Target::holder = rt::make<bench::Target>();
+    bench::Target::holder->notes = rt::make<rt::Array>(std::vector<rt::Value>(10000, rt::Value(0)));
     GlobalChanges changes;
     if (watched) changes.watch({});
     else rt::ScriptChanges::watch(nullptr);
     const rt::Ref<quorvex::rune::Rune> script = quorvex::rune::Rune::create(
         std::string("import bench.Target; var t = Target.instance; var own = new Target();\n"
+                    "var holder = Target.holder;\n"
                     "function loop() { for (i in 0...") +
             std::to_string(kPasses) + ") " + body + " }",
         rt::Value(rt::make<quorvex::rune::RuneConfig>("changes")));
@@ -59,17 +68,20 @@ void run(benchmark::State& state, const char* body, bool watched) {
     script->destroy();
     changes.giveBack(GlobalChanges::Whose::All, GlobalChanges::Which::Everything);
     bench::Target::instance = nullptr;
+    bench::Target::holder = nullptr;
     bench::Target::list = nullptr;
 }
 
 void GameFieldWrites(benchmark::State& state) { run(state, "t.x = i;", state.range(0)); }
 void GameMethodCalls(benchmark::State& state) { run(state, "t.step();", state.range(0)); }
+void GameMethodCallsOnAHolderOfABigList(benchmark::State& state) { run(state, "holder.step();", state.range(0)); }
 void OwnFieldWrites(benchmark::State& state) { run(state, "own.x = i;", state.range(0)); }
 void GameListEntrySetAndBack(benchmark::State& state) { run(state, "{ Target.list[5000] = i; Target.list[5000] = 0; }", state.range(0)); }
 void GameListPushAndPop(benchmark::State& state) { run(state, "{ Target.list.push(i); Target.list.pop(); }", state.range(0)); }
 
 BENCHMARK(GameFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameMethodCalls)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameMethodCallsOnAHolderOfABigList)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OwnFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListEntrySetAndBack)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListPushAndPop)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -61,7 +61,7 @@ BaseStage::~BaseStage() {
     const rt::Object* self = this;
     try {
         if (rt::Array* stages = rt::getField(host(), rt::Name("stages")).asArray())
-            std::erase_if(stages->items, [self](const rt::Value& entry) { return entry.as<rt::Object>() == self; });
+            stages->items.eraseIf([self](const rt::Value& entry) { return entry.as<rt::Object>() == self; });
     } catch (const rt::Error&) {
         // A host whose list a script replaced by something unreadable keeps what it holds.
     }

@@ -113,7 +113,7 @@ void restoreBindings(rt::StringMap& live, const rt::Value& saved) {
 
 void removeCleared(const rt::Value& list) {
     if (rt::Array* items = list.asArray())
-        std::erase_if(items->items, [](const rt::Value& v) { return v.toInt() == OrbKey::NONE; });
+        items->items.eraseIf([](const rt::Value& v) { return v.toInt() == OrbKey::NONE; });
 }
 
 rt::Ref<OrbSave> controlsSlot() {

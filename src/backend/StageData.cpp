@@ -154,7 +154,7 @@ rt::Ref<rt::StringMap> StageData::addObjectsToState(const rt::Ref<rt::Array>& ob
         if (!group.isNull()) rt::callMethod(group, "add", std::span<const rt::Value>(&object, 1));
         placed->set(name, object);
     };
-    const std::vector<rt::Value> entries = objects ? objects->items : std::vector<rt::Value>{};
+    const std::vector<rt::Value> entries = objects ? objects->items.values() : std::vector<rt::Value>{};
     for (size_t i = 0; i < entries.size(); ++i) {
         const rt::Value& entry = entries[i];
         if (placed->exists(entry.toString())) continue;

@@ -238,7 +238,7 @@ void Character::endSpecialAnimations(double elapsed) {
 }
 
 void Character::takeSpeakerCue() {
-    std::vector<rt::Value>& cues = animationNotes->items;
+    auto& cues = animationNotes->items;
     if (!cues.empty()) {
         const rt::Array* cue = cues.front().asArray();
         if (Conductor::songPosition > (cue ? cue->get(0).toFloat() : 0)) {

@@ -114,6 +114,8 @@ public:
     // through it, so that a script that nulled or replaced that static still gets its changes
     // (that static's among them) given back.
     static OrbGame* running() noexcept { return running_; }
+    // What scripts changed of the game, recorded to be given back.
+    const GlobalChanges& scriptChanges() const noexcept { return changes_; }
     // Gives back what scripts changed of the engine's globals, their scripts ended or not: the
     // state they ran in asked to be left, and what they changed of those is done with.
     void giveBackScriptChanges();

@@ -12,6 +12,7 @@
 #include "runtime/Maps.h"
 #include "runtime/ReachedFromOutside.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -170,6 +171,8 @@ private:
 // Empties a container; what it held goes into `dropped`, to be let go of once every container
 // of the cycles is empty.
 void empty(Object& container, std::vector<Value>& dropped) {
+    // Nothing reaches it: no script's change.
+    const ScriptChanges::Unheard unheard;
     switch (container.valueKind()) {
         case ValueKind::Array: {
             auto& items = static_cast<Array&>(container).items;

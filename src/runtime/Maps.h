@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/TextKeyMemo.h"
 #include "runtime/Value.h"
@@ -74,7 +75,9 @@ public:
         requires kTextKeys
     bool update(const String& k, Write&& write) {
         const size_t at = findText(k);
-        if (at == kNone || !write(entries_[at].second)) return false;
+        if (at == kNone) return false;
+        writing();
+        if (!write(entries_[at].second)) return false;
         wrote();
         return true;
     }
@@ -96,7 +99,9 @@ public:
     template <class Write>
     bool update(const Key& k, KeySite* site, Write&& write) {
         const size_t at = site ? findAt(k, *site) : find(k);
-        if (at == kNone || !write(entries_[at].second)) return false;
+        if (at == kNone) return false;
+        writing();
+        if (!write(entries_[at].second)) return false;
         wrote();
         return true;
     }
@@ -170,7 +175,10 @@ private:
     }
     // An entry with its share of the index: a node and a bucket.
     static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);
+    // Before a write of the entries (see update), and at each write.
+    inline void writing() noexcept;
     void wrote() noexcept {
+        writing();
         if (watched_) [[unlikely]] ++watchedMapWrites;
     }
     static size_t keyBytes(const Key& k) {
@@ -250,5 +258,12 @@ public:
     using CycleCollected = void;
     ValueKind valueKind() const noexcept override { return ValueKind::ObjectMap; }
 };
+
+// A write of a map's entries is told as one of its map (ScriptChanges), which it is a part of.
+template <class Key, class Hash, class Equal>
+inline void OrderedMap<Key, Hash, Equal>::writing() noexcept {
+    using Map = std::conditional_t<std::is_same_v<Key, std::string>, StringMap, std::conditional_t<std::is_same_v<Key, int32_t>, IntMap, ObjectMap>>;
+    ScriptChanges::entriesWriting(static_cast<Map&>(*this));
+}
 
 }  // namespace rt

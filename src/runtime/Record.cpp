@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/ScriptChanges.h"
+
 namespace rt {
 
 namespace {
@@ -51,6 +53,7 @@ Value Record::get(Name name) const noexcept {
 }
 
 void Record::set(Name name, Value v) {
+    ScriptChanges::entriesWriting(*this);
     const int i = find(name);
     if (i >= 0) {
         fields_[static_cast<size_t>(i)].second = std::move(v);
@@ -78,6 +81,7 @@ Value* Record::search(Name name, uint32_t& at) noexcept {
 
 void Record::set(Name name, Value v, uint32_t& at) {
     if (Value* place = field(name, at)) {
+        ScriptChanges::entriesWriting(*this);
         *place = std::move(v);
         return;
     }
@@ -88,12 +92,14 @@ void Record::set(Name name, Value v, uint32_t& at) {
 bool Record::remove(Name name) {
     const int i = find(name);
     if (i < 0) return false;
+    ScriptChanges::entriesWriting(*this);
     fields_.erase(fields_.begin() + i);
     reindex();
     return true;
 }
 
 void Record::clear() noexcept {
+    ScriptChanges::entriesWriting(*this);
     fields_.clear();
     index_.reset();
 }

@@ -14,6 +14,7 @@ std::atomic<std::thread::id> watchingThread;
 
 void ScriptChanges::watch(Watcher* watcher) {
     watcher_ = watcher;
+    hearEntries(false);
     watchingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     classesTold_.store(kNoneTold, std::memory_order_relaxed);
 }
@@ -23,6 +24,11 @@ void ScriptChanges::tellClassesBuilt() noexcept {
     // Counted first: a class built while the watcher looks is told next time.
     const size_t count = ClassesBuilt::count();
     if (watcher_->classesBuilt()) classesTold_.store(count, std::memory_order_relaxed);
+}
+
+void ScriptChanges::tellEntriesWriting(Object& container) noexcept {
+    // Other threads' writes (a loader's) are no call's of the watching thread.
+    if (!unheard_ && watcher_ && std::this_thread::get_id() == watchingThread.load(std::memory_order_relaxed)) watcher_->entriesWriting(container);
 }
 
 void ScriptChanges::Change::noteCause(Object& holder) noexcept {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "runtime/ClassesBuilt.h"
 #include "runtime/Name.h"
@@ -31,6 +32,9 @@ public:
         // by its name as text).
         virtual void beforeEntry(Object& container, const Value& key) = 0;
         virtual void after() noexcept = 0;
+        // Before a write of the entries of a list, map or record while entries are heard
+        // (hearEntries): what native code a script's call runs changes of any container.
+        virtual void entriesWriting(Object& container) noexcept = 0;
         // Classes whose members were built since it was last told (ClassesBuilt): their statics
         // are new places a script can reach. Told before the next change on the thread that
         // watches. False: it could not take them all in (no memory), and is told again.
@@ -82,6 +86,24 @@ public:
         Watcher* told_ = nullptr;
     };
 
+    // Told by a list, map or record before any write of its entries, whoever writes it: the
+    // watcher hears of it while it asked to (a call of the game's code a script made runs). A
+    // load and a test of a flag otherwise.
+    static void entriesWriting(Object& container) noexcept {
+        if (entriesHeard_.load(std::memory_order_relaxed)) [[unlikely]] tellEntriesWriting(container);
+    }
+    // Whether writes of entries are told to the watcher from now on.
+    static void hearEntries(bool heard) noexcept { entriesHeard_.store(heard, std::memory_order_relaxed); }
+    // While one lives, writes of entries on this thread are told to no one: those of the cycle
+    // collector, which empties containers nothing reaches any more.
+    class Unheard {
+    public:
+        Unheard() noexcept { ++unheard_; }
+        ~Unheard() { --unheard_; }
+        Unheard(const Unheard&) = delete;
+        Unheard& operator=(const Unheard&) = delete;
+    };
+
     // Whether a change of `holder` would be told: a script's work runs, a watcher listens and
     // the holder is not of the script's making.
     static bool heard(const Object* holder, bool ofClass) noexcept {
@@ -92,8 +114,11 @@ public:
 
 private:
     static void tellClassesBuilt() noexcept;
+    static void tellEntriesWriting(Object& container) noexcept;
 
     static inline Watcher* watcher_ = nullptr;
+    static inline std::atomic<bool> entriesHeard_{false};
+    static inline thread_local uint32_t unheard_ = 0;
     // How many built classes the watcher was told of: none yet for a new watch, since classes
     // may have been built while its places were found.
     static constexpr size_t kNoneTold = ~size_t(0);

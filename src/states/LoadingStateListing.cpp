@@ -27,7 +27,7 @@
 namespace {
 
 void append(rt::Ref<rt::Array>& list, const rt::Ref<rt::Array>& entries) {
-    auto joined = rt::make<rt::Array>(list ? list->items : std::vector<rt::Value>{});
+    auto joined = rt::make<rt::Array>(list ? list->items.values() : std::vector<rt::Value>{});
     if (entries) joined->items.insert(joined->items.end(), entries->items.begin(), entries->items.end());
     list = joined;
 }
@@ -233,7 +233,7 @@ void LoadingState::clearInvalids() {
     clearInvalidFrom(musicToPrepare, "music", std::string(".") + Paths::SOUND_EXT, "SOUND");
     clearInvalidFrom(songsToPrepare, "songs", std::string(".") + Paths::SOUND_EXT, "SOUND", "songs");
     for (const rt::Ref<rt::Array>& list : {imagesToPrepare, soundsToPrepare, musicToPrepare, songsToPrepare})
-        if (list) std::erase_if(list->items, [](const rt::Value& v) { return v.isNull(); });
+        if (list) list->items.eraseIf([](const rt::Value& v) { return v.isNull(); });
 }
 
 void LoadingState::clearInvalidFrom(const rt::Ref<rt::Array>& list, const std::string& prefix, const std::string& ext,

@@ -472,7 +472,7 @@ void PauseSubState::endSongNow() {
     PlayState& play = game();
     close();
     // The notes leave the song; destroying them breaks the links between a note and its pieces.
-    std::vector<rt::Value> dropped = play.notes ? play.notes->members->items : std::vector<rt::Value>();
+    std::vector<rt::Value> dropped = play.notes ? play.notes->members->items.values() : std::vector<rt::Value>();
     if (play.notes) play.notes->clear();
     if (play.unspawnNotes) dropped.insert(dropped.end(), play.unspawnNotes->items.begin(), play.unspawnNotes->items.end());
     play.unspawnNotes = rt::make<rt::Array>();

@@ -71,7 +71,7 @@ void DrawOrderFunctions::implement(GroobaLua& script) {
         const rt::Value holder = container("setObjectOrder", a, 2);
         if (holder.isNull()) return rt::Value();
         if (rt::Array* list = holder.asArray()) {
-            std::erase(list->items, object);
+            list->items.eraseAll(object);
             const auto at = std::clamp<int32_t>(a.integer(1), 0, list->length());
             list->items.insert(list->items.begin() + at, object);
         } else {

@@ -87,7 +87,7 @@ GroobaLua::GroobaLua(const std::string& path, bool isSource, bool forTheGame) : 
     } catch (...) {
         // A start that fails past its own reports (a trace function a script replaced raising)
         // leaves the list, which must not keep the memory the failed construction frees.
-        if (scripts) std::erase_if(scripts->items, [this](const rt::Value& entry) { return entry.as<GroobaLua>() == this; });
+        if (scripts) scripts->items.eraseIf([this](const rt::Value& entry) { return entry.as<GroobaLua>() == this; });
         throw;
     }
 }

@@ -33,7 +33,7 @@ std::string textOr(const rt::Value& value, const char* fallback) { return value.
 void addDefaults(rt::StringMap& settings, const std::string& text) {
     const rt::Value entries = rt::TolerantJson::parse(text);
     const rt::Array* list = entries.asArray();
-    for (const rt::Value& entry : list ? list->items : std::vector<rt::Value>()) {
+    for (const rt::Value& entry : list ? list->items.values() : std::vector<rt::Value>()) {
         if (entry.isNull() || !rt::hasField(entry, "save")) continue;
         const std::string key = rt::getField(entry, "save").toString();
         if (settings.exists(key)) continue;

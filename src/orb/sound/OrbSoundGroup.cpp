@@ -27,7 +27,7 @@ bool OrbSoundGroup::remove(OrbSound* sound) {
     if (!sound || !holds(sound)) return false;
     const rt::Ref<OrbSound> keep(sound);
     sound->set_group(nullptr);
-    if (sounds) std::erase(sounds->items, rt::Value(sound));
+    if (sounds) sounds->items.eraseAll(rt::Value(sound));
     return true;
 }
 

@@ -172,6 +172,19 @@ void writeSavesHolding(const std::unordered_set<const rt::Object*>& givenBack) {
     for (const rt::Ref<OrbSharedObject>& save : saves) save->flush();
 }
 
+// Sets a flag for as long as it lives, and puts back what it held.
+class Setting {
+public:
+    explicit Setting(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~Setting() { flag_ = was_; }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 std::string nameOf(const ScriptPlace& place) {
     const rt::ClassInfo* info = place.ofClass ? static_cast<const rt::ClassInfo*>(place.holder) : place.holder->classInfo();
     std::string name = info ? info->name() : std::string(rt::kindName(place.holder->valueKind()));
@@ -297,6 +310,7 @@ const GlobalChanges::Members& GlobalChanges::membersOf(const rt::ClassInfo& info
 
 void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
     Held now = place.read();
+    entriesRead_ += now.items.size();
     // A value the game wrote over since is the game's now; a list keeps what scripts did to its
     // entries whatever the game did besides. One of an object deleted since is none. What a
     // change running around this one saw of the place, that change's call has written since: the
@@ -325,9 +339,9 @@ void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Foun
 }
 
 void GlobalChanges::seeHeld(const rt::Value& value, bool members, Found& into) {
-    if (!gameObject(value) || unrecorded(value)) return;
+    if (value.kind() != rt::ValueKind::Instance || !gameObject(value) || unrecorded(value)) return;
     rt::Object& object = *value.rawObject();
-    if (members && value.kind() == rt::ValueKind::Instance && recorded(object)) seeMembers(object, false, false, into);
+    if (members && recorded(object)) seeMembers(object, false, false, into);
     if (holdsEntries(value) && into.containers.insert(&object).second) see(ScriptPlace::ofEntries(object), into.seen);
 }
 
@@ -370,6 +384,7 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
     Running& running = begin();
     running.holder = &holder;
     if (givingBack_) return;
+    const Setting looking(looking_);
     try {
         if (!recorded(holder)) return;
         const bool ofClass = holder.valueKind() == rt::ValueKind::Class;
@@ -380,9 +395,10 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
                 return;
             }
         }
-        Found found{running.seen, {}, {}};
+        Found found{running.seen, {}, running.containers};
         if (field) {
             // A setter with nothing to read back may change anything of its holder.
+            seeWrites(running);
             seeCalled(holder, ofClass, found);
             return;
         }
@@ -393,10 +409,12 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
             if (holder.valueKind() != rt::ValueKind::Instance) return;
         }
         running.call = true;
+        seeWrites(running);
         seeCalled(holder, ofClass, found);
     } catch (...) {
         // What could not be looked at (no memory for it) is not recorded.
         running.seen.clear();
+        running.containers.clear();
     }
 }
 
@@ -404,28 +422,58 @@ void GlobalChanges::beforeEntry(rt::Object& container, const rt::Value& key) {
     Running& running = begin();
     running.holder = &container;
     if (givingBack_) return;
+    const Setting looking(looking_);
     try {
         if (container.valueKind() == rt::ValueKind::Array) {
             if (!recorded(container) || !key.isInt() || key.rawInt() < 0) return;
             Seen seen{ScriptPlace::ofEntries(container), rt::Value(&container), {}, key.rawInt()};
             seen.before = readSeen(seen);
+            ++entriesRead_;
             running.seen.push_back(std::move(seen));
             return;
         }
         see(ScriptPlace::ofEntry(container, key), running.seen);
     } catch (...) {
         running.seen.clear();
+        running.containers.clear();
     }
 }
 
 void GlobalChanges::after() noexcept {
     Running& done = running_[--depth_];
+    if (done.seesWrites && --seeingWrites_ == 0) rt::ScriptChanges::hearEntries(false);
+    const Setting looking(looking_);
     // Taken out of its slot: a getter read below may begin a change of its own there. Its room
     // goes back to the slot after.
     std::vector<Seen> seen = std::move(done.seen);
     recordChanges(seen, done.call);
     seen.clear();
     running_[depth_].seen = std::move(seen);
+}
+
+// A container's entries are seen by the innermost change that runs the game's code, before that
+// code first writes them, unless a change running sees them already: all of them, or, within that
+// change, the entry it changes.
+void GlobalChanges::entriesWriting(rt::Object& container) noexcept {
+    if (givingBack_ || looking_ || !seeingWrites_ || container.madeByScriptWork()) return;
+    size_t top = depth_;
+    while (top > 0 && !running_[top - 1].seesWrites) --top;
+    if (top == 0) return;
+    for (size_t i = 0; i < depth_; ++i)
+        if (running_[i].containers.count(&container)) return;
+    for (size_t i = top; i < depth_; ++i)
+        for (const Seen& seen : running_[i].seen)
+            if (seen.place.holder == &container) return;
+    Running& into = running_[top - 1];
+    const Setting looking(looking_);
+    try {
+        if (!recorded(container)) return;
+        into.containers.insert(&container);
+        see(ScriptPlace::ofEntries(container), into.seen);
+    } catch (...) {
+        // What could not be looked at (no memory for it) is not recorded.
+        into.containers.erase(&container);
+    }
 }
 
 void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call) noexcept {
@@ -467,9 +515,17 @@ GlobalChanges::Running& GlobalChanges::begin() {
     if (depth_ == running_.size()) running_.emplace_back();
     Running& running = running_[depth_++];
     running.seen.clear();
+    running.containers.clear();
     running.call = false;
     running.holder = nullptr;
+    running.seesWrites = false;
     return running;
+}
+
+void GlobalChanges::seeWrites(Running& running) {
+    if (running.seesWrites) return;
+    running.seesWrites = true;
+    if (seeingWrites_++ == 0) rt::ScriptChanges::hearEntries(true);
 }
 
 GlobalChanges::Held GlobalChanges::readSeen(const Seen& seen) {
@@ -629,7 +685,7 @@ void GlobalChanges::giveBackEntries(const Changed& changed) {
     rt::Object& holder = *changed.place.holder;
     const std::vector<EntryChange>& entries = changed.entries;
     if (auto* list = dynamic_cast<rt::Array*>(&holder)) {
-        std::vector<rt::Value>& items = list->items;
+        auto& items = list->items;
         std::unordered_set<const rt::Object*> putBackByGame;
         for (const rt::Value& item : items)
             if (const rt::Object* object = entryObject(item)) putBackByGame.insert(object);

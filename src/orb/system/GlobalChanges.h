@@ -81,6 +81,9 @@ public:
     std::vector<std::string> giveBack(Whose whose = Whose::Ended, Which which = Which::Globals);
     // Whether anything is recorded.
     bool empty() const noexcept { return globals_.empty() && others_.empty(); }
+    // How many entries of containers were read to keep what they held before a change, since the
+    // record was made: what its changes cost.
+    size_t entriesRead() const noexcept { return entriesRead_; }
 
     // A member (a static, or an instance's) a script's change of is kept past the script, by its
     // class's and its own name.
@@ -91,6 +94,7 @@ public:
     void before(rt::Object& holder, const rt::Member* field, bool throughSetter) override;
     void beforeEntry(rt::Object& container, const rt::Value& key) override;
     void after() noexcept override;
+    void entriesWriting(rt::Object& container) noexcept override;
     bool classesBuilt() noexcept override;
 
 private:
@@ -124,20 +128,24 @@ private:
         Record::iterator entry{};
         uint64_t entriesGone = 0;
     };
-    // A change running now: the places it may change, and whether it is a method's call, whose
-    // writes are its method's rather than the script's own.
+    // A change running now: the places it may change, the containers whose entries it sees, and
+    // whether it is a method's call, whose writes are its method's rather than the script's own.
+    // One that runs the game's code (a call, a setter) sees the entries of any list, map or record
+    // as that code first writes them (entriesWriting), not before.
     struct Running {
         std::vector<Seen> seen;
+        std::unordered_set<const rt::Object*> containers;
         bool call = false;
         // The object changed (or whose method is called).
         const rt::Object* holder = nullptr;
+        bool seesWrites = false;
     };
     // The places a change may reach, as they are found: each holder's members once, and each
     // container's entries once.
     struct Found {
         std::vector<Seen>& seen;
         std::unordered_set<const rt::Object*> holders;
-        std::unordered_set<const rt::Object*> containers;
+        std::unordered_set<const rt::Object*>& containers;
     };
 
     PlacesAdded placesAdded_;
@@ -190,8 +198,13 @@ private:
     // stays where it is while changes within it begin).
     std::deque<Running> running_;
     size_t depth_ = 0;
+    // How many of them see writes of entries as they are made.
+    size_t seeingWrites_ = 0;
     // Set while changes are given back: their writes are no script's.
     bool givingBack_ = false;
+    // Set while the record looks at places: what a getter it reads writes is not the change's.
+    bool looking_ = false;
+    size_t entriesRead_ = 0;
 
     // Forgets what the last watch found, and finds the members kept.
     void startWatch();
@@ -199,6 +212,8 @@ private:
     void takeGlobals(const std::vector<FieldPlace>& globals);
     // The slot of a change that begins now.
     Running& begin();
+    // From now on the change running sees writes of entries as they are made.
+    void seeWrites(Running& running);
     // Records what the places a change ended found changed.
     void recordChanges(const std::vector<Seen>& seen, bool call) noexcept;
     // Whether changes of the object are recorded: it has no life of its own.
@@ -212,7 +227,8 @@ private:
     // The members the holder stores and the entries of the containers they hold; with `deep`, the
     // members of the objects they hold too.
     void seeMembers(rt::Object& holder, bool ofClass, bool deep, Found& into);
-    // The entries of a container of the game's a member holds; with `members`, an object's members.
+    // The children of a display container of the game's a member holds; with `members`, an object's
+    // members. (A list's, map's or record's entries are seen as they are written.)
     void seeHeld(const rt::Value& value, bool members, Found& into);
     // Whether a change made now is one the script made itself, no method it called.
     bool scriptsOwn() const;

@@ -183,13 +183,13 @@ OrbSpriteUtil::SpriteRef OrbSpriteUtil::drawPolygon(const SpriteRef& sprite, con
                                                     uint32_t fillColor, const Style& lineStyle,
                                                     const Style& drawStyle) {
     beginDraw(fillColor, lineStyle);
-    std::vector<rt::Value>& points = rt::deref(vertices).items;
+    auto& points = rt::deref(vertices).items;
     const rt::Value first = points.empty() ? rt::Value() : points.front();
     const OrbBasePoint& start = rt::deref(first.as<OrbBasePoint>());
     points.erase(points.begin());
     // The first vertex goes back to the front of the list even when a later one fails.
     struct Restore {
-        std::vector<rt::Value>& points;
+        rt::ValueList& points;
         const rt::Value& first;
         ~Restore() { points.insert(points.begin(), first); }
     } restore{points, first};

@@ -202,7 +202,7 @@ RT_REFLECT(OrbKeyFrame, "orbanimate.animate.OrbKeyFrame", rt::Object) {
     r.method("remove", [](OrbKeyFrame* k, rt::Value item) {
         if (item.isNull()) return rt::Value();
         if (auto* element = item.as<OrbElement>()) return rt::Value(k->remove(rt::Ref<OrbElement>(element)));
-        std::vector<rt::Value>& list = k->callbacks->items;
+        auto& list = k->callbacks->items;
         const auto found = std::find(list.begin(), list.end(), item);
         if (found == list.end()) {
             atlasError("this callback doesn't exist!");

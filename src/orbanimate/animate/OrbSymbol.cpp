@@ -64,7 +64,7 @@ bool OrbSymbol::addCallbackTo(const std::string& label, const rt::Value& callbac
 bool OrbSymbol::removeCallbackFrom(const std::string& label, const rt::Value& callback, const rt::Value& layer) {
     const rt::Ref<OrbKeyFrame> keyframe = getFrameLabel(label, layer);
     if (!keyframe) return false;
-    std::vector<rt::Value>& list = keyframe->callbacks->items;
+    auto& list = keyframe->callbacks->items;
     rt::Value target = callback;
     if (callback.isInt()) target = keyframe->callbacks->get(callback.rawInt());
     const auto found = target.isNull() ? list.end() : std::find(list.begin(), list.end(), target);

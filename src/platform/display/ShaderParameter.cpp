@@ -75,7 +75,7 @@ void ShaderParameter::setValueArray(const rt::Ref<rt::Array>& values) {
 
 void ShaderParameter::syncValues() {
     if (!given_) return;
-    std::vector<rt::Value>& items = given_->items;
+    auto& items = given_->items;
     if (value != synced_) {
         items.resize(value.size());
         for (size_t i = 0; i < value.size(); ++i) {

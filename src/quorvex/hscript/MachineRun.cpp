@@ -123,7 +123,7 @@ template <class Write>
             auto* list = static_cast<rt::Array*>(container.rawObject());
             // An entry changed in place is a change of that entry as one set through it is.
             const rt::ScriptChanges::Change change(list, index.rawInt(), list->items.size());
-            std::vector<Value>& items = list->items;
+            auto& items = list->items;
             const int32_t i = index.rawInt();
             return i >= 0 && static_cast<size_t>(i) < items.size() && write(items[static_cast<size_t>(i)]);
         }

@@ -68,10 +68,10 @@ void visitSubExpressions(int32_t kind, Args& args, bool guards, Visit&& visit) {
             const rt::Array* cases = args[1].asArray();
             rt::Ref<rt::Array> copy;
             if constexpr (Rebuild) copy = rt::make<rt::Array>();
-            for (const rt::Value& item : cases ? cases->items : std::vector<rt::Value>{}) {
+            for (const rt::Value& item : cases ? cases->items.values() : std::vector<rt::Value>{}) {
                 const SwitchCase& c = rt::deref(item.as<SwitchCase>());
                 rt::Ref<rt::Array> values = c.values;
-                if constexpr (Rebuild) values = rt::make<rt::Array>(c.values ? c.values->items : std::vector<rt::Value>{});
+                if constexpr (Rebuild) values = rt::make<rt::Array>(c.values ? c.values->items.values() : std::vector<rt::Value>{});
                 if (values)
                     for (rt::Value& v : values->items) visit(v);
                 rt::Value body(c.expr);

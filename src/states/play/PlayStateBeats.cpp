@@ -34,7 +34,7 @@ void danceOnBeat(Character* character, int32_t beat, int32_t interval) {
 
 // `OrbSort.byY` order, stable; an insertion sort in place, as the notes are nearly in order already
 // and a beat must not allocate.
-void sortByY(std::vector<rt::Value>& items, int32_t order) {
+void sortByY(rt::ValueList& items, int32_t order) {
     const auto yOf = [](const rt::Value& v) {
         const Note* note = v.as<Note>();
         return note ? note->y : 0.0;

@@ -8,8 +8,10 @@
 // And of any object of the game's, at the switch after its script ended: a field of an object a
 // static holds, a map's and a record's entries, a property read back through a getter that makes
 // a copy, the display list's children, what a method changed of its holder and a class's method of
-// the engine's globals; a child the script took out of a display container. A change whose object
-// was destroyed since is left, and said.
+// the engine's globals, what a method changed natively of other objects (a static's list, map and
+// record, a child's list) without reading the entries of the containers it leaves alone, and a
+// child the script took out of a display container. A change whose object was destroyed since is
+// left, and said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,23 +93,30 @@ RT_REFLECT(LateListBuiltElsewhere, "tests.LateListBuiltElsewhere", rt::Object) {
     r.staticField("names", &LateListBuiltElsewhere::names);
 }
 
-// Settings of the game's that a static holds, as a script reaches them: a field, a list, and a
-// method that changes both.
+// Settings of the game's that a static holds, as a script reaches them: a field, a list, a child,
+// a method that changes the field and the list, one that changes the field alone, and one that
+// changes what others hold (defined below GameHeld).
 class HeldSettings : public rt::Object {
     RT_CLASS(HeldSettings);
 
 public:
     double volume = 1;
     rt::Ref<rt::Array> items = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
+    rt::Ref<HeldSettings> child;
     void mute() {
         volume = 0;
         items->items.clear();
     }
+    void quiet() { volume = 0; }
+    void spread();
 };
 RT_REFLECT(HeldSettings, "tests.HeldSettings", rt::Object) {
     r.field("volume", &HeldSettings::volume);
     r.field("items", &HeldSettings::items);
+    r.field("child", &HeldSettings::child);
     r.method("mute", &HeldSettings::mute);
+    r.method("quiet", &HeldSettings::quiet);
+    r.method("spread", &HeldSettings::spread);
 }
 
 class GameHeld : public rt::Object {
@@ -119,6 +128,7 @@ public:
     static inline rt::Ref<rt::Record> record;
     static inline rt::Ref<OrbSprite> sprite;
     static inline rt::Ref<platform::Sprite> tray;
+    static inline rt::Ref<rt::Array> queue;
     // Applies a setting to the engine's globals, natively.
     static void apply() { OrbG::set_updateFramerate(1); }
 };
@@ -128,7 +138,17 @@ RT_REFLECT(GameHeld, "tests.GameHeld", rt::Object) {
     r.staticField("record", &GameHeld::record);
     r.staticField("sprite", &GameHeld::sprite);
     r.staticField("tray", &GameHeld::tray);
+    r.staticField("queue", &GameHeld::queue);
     r.staticMethod("apply", &GameHeld::apply);
+}
+
+// Natively, of other objects than the settings: a static's list emptied, a static's map and
+// record changed, and an entry added to the list its child holds.
+void HeldSettings::spread() {
+    GameHeld::queue->items.clear();
+    GameHeld::binds->remove("down");
+    GameHeld::record->set(rt::Name("score"), 0);
+    child->items->push(5);
 }
 
 bool membersBuilt(const rt::ClassInfo* info) {
@@ -226,6 +246,15 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
          [] { return GameHeld::settings->volume == 1 && GameHeld::settings->items->length() == 2; }},
         {"what a class's method changed of the engine's globals", "GameHeld.apply();", [] { return OrbG::updateFramerate == 1; },
          [] { return OrbG::updateFramerate == 60; }},
+        {"what a method changed of other objects than its holder", "GameHeld.settings.spread();",
+         [] {
+             return GameHeld::queue->length() == 0 && !GameHeld::binds->exists("down") && GameHeld::record->get("score").toInt() == 0 &&
+                    GameHeld::settings->child->items->length() == 3;
+         },
+         [] {
+             return GameHeld::queue->length() == 2 && GameHeld::binds->exists("down") && GameHeld::record->get("score").toInt() == 7 &&
+                    GameHeld::settings->child->items->length() == 2;
+         }},
         {"a property whose getter makes a copy", "import openfl.media.SoundMixer; import openfl.media.SoundTransform; SoundMixer.soundTransform = new SoundTransform(0);",
          [] { return platform::SoundMixer::soundTransform()->volume == 0; },
          [=] { return platform::SoundMixer::soundTransform()->volume == volume; }},
@@ -235,6 +264,8 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         GameHeld::settings = rt::make<HeldSettings>();
+        GameHeld::settings->child = rt::make<HeldSettings>();
+        GameHeld::queue = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
         GameHeld::binds = rt::make<rt::StringMap>();
         for (const char* action : {"up", "down"}) GameHeld::binds->set(action, rt::make<rt::Array>(std::initializer_list<rt::Value>{38}));
         GameHeld::record = rt::make<rt::Record>(rt::Record::Fields{{rt::Name("score"), 7}});
@@ -245,8 +276,25 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         EXPECT_TRUE(c.asBefore()) << "the change is given back at the switch after the script ended";
     }
     GameHeld::settings = nullptr;
+    GameHeld::queue = nullptr;
     GameHeld::binds = nullptr;
     GameHeld::record = nullptr;
+}
+
+// A method's call reads the entries of no container it leaves alone, however many its holder
+// holds: what it changed of its holder is given back all the same.
+TEST_F(GlobalChangesTest, AMethodOfAHolderOfABigListReadsNoneOfItsEntries) {
+    GameHeld::settings = rt::make<HeldSettings>();
+    GameHeld::settings->items = rt::make<rt::Array>(std::vector<rt::Value>(100000, rt::Value(1)));
+    const size_t read = game->scriptChanges().entriesRead();
+    rt::Ref<Rune> s = script("import tests.GameHeld; for (i in 0...10) GameHeld.settings.quiet();");
+    EXPECT_LT(game->scriptChanges().entriesRead() - read, 100u) << "no copy of the list";
+    EXPECT_EQ(GameHeld::settings->volume, 0);
+    s->destroy();
+    switchState();
+    EXPECT_EQ(GameHeld::settings->volume, 1);
+    EXPECT_EQ(GameHeld::settings->items->length(), 100000);
+    GameHeld::settings = nullptr;
 }
 
 // A list of the game's changed by a run of acts gets back its entries in their order: each act

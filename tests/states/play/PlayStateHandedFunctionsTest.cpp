@@ -103,7 +103,7 @@ protected:
     static bool aScriptsListener() {
         for (const std::string& name : signalsByName()) {
             const auto* signal = rt::getField(rt::Value(OrbG::signals), rt::Name(name.substr(name.rfind('.') + 1))).as<OrbBaseSignal>();
-            for (const rt::Value& entry : signal && signal->handlers ? signal->handlers->items : std::vector<rt::Value>())
+            for (const rt::Value& entry : signal && signal->handlers ? signal->handlers->items.values() : std::vector<rt::Value>())
                 if (const auto* handler = entry.as<OrbSignalHandler>(); handler && handler->listener.asFunction() &&
                                                                         handler->listener.asFunction()->ofScript())
                     return true;

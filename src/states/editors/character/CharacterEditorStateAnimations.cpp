@@ -138,7 +138,7 @@ void CharacterEditorState::addOrUpdateAnimation() {
         return;
     }
     rt::Value keptOffsets(rt::make<rt::Array>(std::initializer_list<rt::Value>{0, 0}));
-    std::vector<rt::Value>& list = character->animationsArray->items;
+    auto& list = character->animationsArray->items;
     for (size_t i = 0; i < list.size();) {
         if (animName(list[i]) != anim) {
             ++i;
@@ -174,7 +174,7 @@ void CharacterEditorState::addOrUpdateAnimation() {
 
 void CharacterEditorState::removeAnimation() {
     const std::string anim = animationInputText->text;
-    std::vector<rt::Value>& list = character->animationsArray->items;
+    auto& list = character->animationsArray->items;
     for (size_t i = 0; i < list.size(); ++i) {
         if (animName(list[i]) != anim) continue;
         if (character->hasAnimation(anim)) {

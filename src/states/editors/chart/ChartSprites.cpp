@@ -65,7 +65,7 @@ int32_t removeEach(rt::Array& list, const std::vector<rt::Value>& values) {
     }
     pending.resize(kept);
     int32_t removed = 0;
-    std::erase_if(list.items, [&](const rt::Value& v) {
+    list.items.eraseIf([&](const rt::Value& v) {
         if (!v.isHeap()) return false;
         const auto found = std::lower_bound(pending.begin(), pending.end(), Pending{v.rawObject(), 0}, byObject);
         if (found == pending.end() || found->first != v.rawObject() || found->second == 0) return false;

@@ -402,7 +402,7 @@ void ChartingState::destroy() {
     chartsprites::destroyAll(events);
     chartsprites::destroyAll(selectedNotes);
     // A history a script took away holds no steps.
-    for (const rt::Value& step : undoActions ? undoActions->items : std::vector<rt::Value>{}) {
+    for (const rt::Value& step : undoActions ? undoActions->items.values() : std::vector<rt::Value>{}) {
         const rt::Record* record = step.asRecord();
         const rt::Record* data = record ? record->get("data").asRecord() : nullptr;
         if (!data) continue;

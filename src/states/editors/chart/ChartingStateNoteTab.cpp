@@ -73,7 +73,7 @@ void ChartingState::changeNoteType(int32_t index) {
     const rt::Value entry = noteTypes ? noteTypes->get(index) : rt::Value();
     const std::string name = entry.isNull() ? "" : TextUtil::trim(entry.toString());
     auto selection = rt::make<rt::Array>();
-    const std::vector<rt::Value> selected = selectedNotes ? selectedNotes->items : std::vector<rt::Value>{};
+    const std::vector<rt::Value> selected = selectedNotes ? selectedNotes->items.values() : std::vector<rt::Value>{};
     for (const rt::Value& value : selected) {
         const rt::Ref<MetaNote> note(value.as<MetaNote>());
         if (!note || note->isEvent || !note->songData) continue;

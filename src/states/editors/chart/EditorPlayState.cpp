@@ -235,7 +235,7 @@ void EditorPlayState::generateSong() {
     if (!sectionStarts.empty()) sectionChangesTempo(0, noteTempo);
     Note* previous = nullptr;
     const bool pixel = PlayState::get_isPixelStage();
-    const std::vector<rt::Value> markers = _noteList ? _noteList->items : std::vector<rt::Value>();
+    const std::vector<rt::Value> markers = _noteList ? _noteList->items.values() : std::vector<rt::Value>();
     for (size_t index = 0; index < markers.size(); ++index) {
         const Note* marker = markers[index].as<Note>();
         // A marker needs a time from the playhead on and a lane of its side.
@@ -254,7 +254,7 @@ void EditorPlayState::generateSong() {
                     continue;
                 for (const rt::Value& piece : std::vector<rt::Value>(twin->tail->items))
                     if (Note* tailNote = piece.as<Note>()) dropQueued(*unspawnNotes, tailNote);
-                if (twin->isSustainNote && twin->parent) std::erase(twin->parent->tail->items, rt::Value(twin));
+                if (twin->isSustainNote && twin->parent) twin->parent->tail->items.eraseAll(rt::Value(twin));
                 if (twin == previous) previous = nullptr;
                 dropQueued(*unspawnNotes, twin);
                 k = std::min(k, unspawnNotes->length());

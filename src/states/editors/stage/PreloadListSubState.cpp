@@ -284,7 +284,7 @@ void PreloadListSubState::destroy() {
     if (!walk) return;
     _link->dialog = nullptr;
     // A member list a script took away holds nothing to destroy.
-    const std::vector<rt::Value> items = members ? members->items : std::vector<rt::Value>{};
+    const std::vector<rt::Value> items = members ? members->items.values() : std::vector<rt::Value>{};
     for (const rt::Value& member : items)
         if (auto* basic = member.as<OrbBasic>()) basic->destroy();
     if (fileDialog) rt::deref(fileDialog).destroy();

@@ -22,7 +22,7 @@ void drawInFront(const char* front, const char* back) {
     const rt::Ref<OrbState> state = OrbG::get_state();
     const rt::Ref<OrbTypedSpriteGroup> frontGroup = groupNamed(front), backGroup = groupNamed(back);
     if (!state || !frontGroup || !backGroup) rt::throwNullReference();
-    std::vector<rt::Value>& members = state->members->items;
+    auto& members = state->members->items;
     const auto indexOf = [&](const OrbTypedSpriteGroup* g) -> int64_t {
         for (size_t i = 0; i < members.size(); ++i)
             if (members[i].as<OrbTypedSpriteGroup>() == g) return static_cast<int64_t>(i);
