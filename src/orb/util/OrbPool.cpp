@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptWork.h"
 
 OrbPool::OrbPool(rt::Ref<rt::Function> factory)
@@ -46,11 +47,15 @@ rt::Value OrbPool::make(bool raises) {
 rt::Value OrbPool::handOut(bool raises) {
     ++_handedOut;
     rt::Array& items = storage();
-    // The store's own slots are written in place, not by the list's setter, whose change a
-    // script's call would be told of: what a pool holds is whatever its takers last gave back, no
-    // script's to give back. An entry passed over is dropped from the store.
+    // The store's own slots are written in place, not by the list's setter, and unheard: a
+    // script's call would be told of those writes, but what a pool holds is whatever its takers
+    // last gave back, no script's to give back. An entry passed over is dropped from the store.
     for (available(items); _count > 0;) {
-        rt::Value taken = std::exchange(items.items[static_cast<size_t>(--_count)], rt::Value());
+        rt::Value taken;
+        {
+            const rt::ScriptChanges::Unheard unheard;
+            taken = std::exchange(items.items[static_cast<size_t>(--_count)], rt::Value());
+        }
         if (usable(taken)) return taken;
     }
     return make(raises);
@@ -58,6 +63,7 @@ rt::Value OrbPool::handOut(bool raises) {
 
 void OrbPool::store(rt::Object* object) {
     rt::Array& items = storage();
+    const rt::ScriptChanges::Unheard unheard;  // as in handOut
     const auto count = static_cast<size_t>(available(items));
     if (count < items.items.size()) {
         items.items[count] = rt::Value(object);
@@ -70,9 +76,9 @@ void OrbPool::store(rt::Object* object) {
 
 void OrbPool::put(rt::Object* object) {
     if (!object) return;
-    rt::Array& items = storage();
-    const auto end = items.items.begin() + available(items);
-    if (std::any_of(items.items.begin(), end, [&](const rt::Value& v) { return v.rawObject() == object; })) return;
+    const rt::ValueList& items = storage().items;  // read only: no write to tell of
+    const auto end = items.begin() + available(storage());
+    if (std::any_of(items.begin(), end, [&](const rt::Value& v) { return v.rawObject() == object; })) return;
     putUnsafe(object);
 }
 
