@@ -40,7 +40,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/media/SoundTransform.h"
-#include "runtime/ClassesBuilt.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
 #include "runtime/Error.h"
@@ -65,32 +64,24 @@ RT_REFLECT(FailingPlugin, "tests.FailingUpdatePlugin", OrbBasic) {
     r.construct([](rt::Args) { return rt::make<FailingPlugin>(); });
 }
 
-// Classes of statics that nothing but the test's own scripts reaches: their members are built
-// after the state's switch watched the globals, by the script's access or on another thread.
-class LateNumber : public rt::Object {
-    RT_CLASS(LateNumber);
-
+// Statics that only classes made for one test reach, each class registered afresh (under a name
+// of its own) so that its members are first built after the state's switch watched the globals,
+// by the script's access or on another thread, whatever the process built before.
+class LateStatics : public rt::Object {
 public:
     static inline double count = 1;
-};
-RT_REFLECT(LateNumber, "tests.LateNumber", rt::Object) { r.staticField("count", &LateNumber::count); }
-
-class LateList : public rt::Object {
-    RT_CLASS(LateList);
-
-public:
     static inline rt::Ref<rt::Array> names;
 };
-RT_REFLECT(LateList, "tests.LateList", rt::Object) { r.staticField("names", &LateList::names); }
+void lateNumber(rt::ClassBuilder<LateStatics>& r) { r.staticField("count", &LateStatics::count); }
+void lateList(rt::ClassBuilder<LateStatics>& r) { r.staticField("names", &LateStatics::names); }
 
-class LateListBuiltElsewhere : public rt::Object {
-    RT_CLASS(LateListBuiltElsewhere);
+int32_t lateClassesMade = 0;
 
-public:
-    static inline rt::Ref<rt::Array> names;
-};
-RT_REFLECT(LateListBuiltElsewhere, "tests.LateListBuiltElsewhere", rt::Object) {
-    r.staticField("names", &LateListBuiltElsewhere::names);
+// A new class of the statics `reflect` lists, none of whose members are built yet.
+template <void (*reflect)(rt::ClassBuilder<LateStatics>&)>
+const rt::ClassInfo* lateClass() {
+    const std::string name = "tests.Late" + std::to_string(++lateClassesMade);
+    return rt::ClassBuilder<LateStatics>::registerClass<rt::Object, reflect>(name.c_str());
 }
 
 // Settings of the game's that a static holds, as a script reaches them: a field, a list, a child,
@@ -149,11 +140,6 @@ void HeldSettings::spread() {
     GameHeld::binds->remove("down");
     GameHeld::record->set(rt::Name("score"), 0);
     child->items->push(5);
-}
-
-bool membersBuilt(const rt::ClassInfo* info) {
-    const std::vector<const rt::ClassInfo*> built = rt::ClassesBuilt::since(0);
-    return std::find(built.begin(), built.end(), info) != built.end();
 }
 
 class GlobalChangesTest : public HeadlessGame {
@@ -425,36 +411,35 @@ TEST_F(GlobalChangesTest, AChangeOfAnObjectDestroyedSinceIsLeftAndSaid) {
 }
 
 TEST_F(GlobalChangesTest, StaticsOfAClassBuiltAfterTheWatchAreGivenBack) {
-    LateList::names = rt::make<rt::Array>(std::initializer_list<rt::Value>{"a"});
-    LateListBuiltElsewhere::names = rt::make<rt::Array>(std::initializer_list<rt::Value>{"a"});
     struct Late {
         const char* name;
-        const rt::ClassInfo* info;
+        const rt::ClassInfo* (*made)();
+        // The script, which names the class `Late`.
         const char* code;
         std::function<bool()> asBefore;
         bool builtOnAnotherThread = false;
     };
     const Late cases[] = {
-        {"a number written by the script that reaches the class", LateNumber::staticClass(),
-         "import tests.LateNumber; LateNumber.count = 5;", [] { return LateNumber::count == 1; }},
-        {"a list's entries changed by the script that reaches the class", LateList::staticClass(),
-         "import tests.LateList; LateList.names.push('b'); LateList.names[0] = 'c';",
-         [] { return LateList::names->length() == 1 && LateList::names->get(0).toString() == "a"; }},
-        {"a list's entries changed after a loader built the class", LateListBuiltElsewhere::staticClass(),
-         "import tests.LateListBuiltElsewhere; LateListBuiltElsewhere.names.pop();", [] { return LateListBuiltElsewhere::names->length() == 1; }, true},
+        {"a number written by the script that reaches the class", &lateClass<lateNumber>, "Late.count = 5;",
+         [] { return LateStatics::count == 1; }},
+        {"a list's entries changed by the script that reaches the class", &lateClass<lateList>,
+         "Late.names.push('b'); Late.names[0] = 'c';",
+         [] { return LateStatics::names->length() == 1 && LateStatics::names->get(0).toString() == "a"; }},
+        {"a list's entries changed after a loader built the class", &lateClass<lateList>, "Late.names.pop();",
+         [] { return LateStatics::names->length() == 1; }, true},
     };
     for (const Late& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(membersBuilt(c.info)) << "nothing else reaches the class";
-        if (c.builtOnAnotherThread) std::thread([&] { c.info->staticFields(); }).join();
-        rt::Ref<Rune> s = script(c.code);
+        LateStatics::names = rt::make<rt::Array>(std::initializer_list<rt::Value>{"a"});
+        const rt::ClassInfo* info = c.made();
+        if (c.builtOnAnotherThread) std::thread([&] { info->staticFields(); }).join();
+        rt::Ref<Rune> s = script("import " + info->name() + " as Late; " + c.code);
         EXPECT_FALSE(c.asBefore());
         s->destroy();
         step();
         EXPECT_TRUE(c.asBefore()) << "the change is given back once the script ended";
     }
-    LateList::names = nullptr;
-    LateListBuiltElsewhere::names = nullptr;
+    LateStatics::names = nullptr;
 }
 
 TEST_F(GlobalChangesTest, AChangeHoldsWhileItsScriptLives) {
