@@ -22,7 +22,7 @@ public:
         if (member_->scriptFree) return invokeMethod(*member_, receiver_.get(), args);
         // A static's call is a change of its class's statics, an instance method's of the instance.
         Object* holder = receiver_ ? receiver_.get() : const_cast<ClassInfo*>(ofClass_);
-        const ScriptChanges::Change change(holder, nullptr, !receiver_);
+        const ScriptChanges::Change change(holder, member_, !receiver_);
         return invokeMethod(*member_, receiver_.get(), args);
     }
     int32_t arity() const override { return member_->arity; }

@@ -219,7 +219,7 @@ void write(const Member* m, Name name, Object* self, const Value& v, Access acce
 
 Value call(const Member* m, Object* self, std::span<const Value> args, Object* holder) {
     if (m && m->kind == Member::Kind::Method) {
-        const ScriptChanges::Change change(m->scriptFree ? nullptr : holder, nullptr, !self);
+        const ScriptChanges::Change change(m->scriptFree ? nullptr : holder, m, !self);
         // A native method whose allocation failed (a size from a script's arguments, past what
         // memory holds) ends with the memory bound's error when a script's work runs; the game's
         // own calls see the failure as it is.

@@ -37,7 +37,7 @@ Value callMethodFound(const Value& target, std::span<const Value> args, const Me
     Object* const holder = target.rawObject();
     Object* const self = site.statics ? nullptr : holder;
     if (m.scriptFree) return invokeMethod(m, self, args);
-    const ScriptChanges::Change change(holder, nullptr, site.statics);
+    const ScriptChanges::Change change(holder, &m, site.statics);
     return invokeMethod(m, self, args);
 }
 

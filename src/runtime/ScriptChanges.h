@@ -25,8 +25,8 @@ public:
     class Watcher {
     public:
         // Before a change of `holder`'s member `field` (`throughSetter`: a write that runs the
-        // field's setter), or of anything of it (null: a method's call, a list's or a container's
-        // entries), and after it, whether it returned or raised.
+        // field's setter), or of anything of it (`field` the method called, or null: a list's or
+        // a container's entries), and after it, whether it returned or raised.
         virtual void before(Object& holder, const Member* field, bool throughSetter) = 0;
         // Before a change of one entry of a map or record: the entry at `key` (a record's field
         // by its name as text).
@@ -48,7 +48,7 @@ public:
     static void watch(Watcher* watcher);
 
     // A change by name of the member `field` of `holder` (an instance, a list, or for `ofClass`
-    // the class whose static it is; null for all it holds), told to the watcher for as long as
+    // the class whose static it is; the method called, or null, for all it holds), told to the watcher for as long as
     // this lives when a script runs and did not make the holder. Whether told or not, the change
     // is the running script's on what the game works on (Object::madeByRecord): that work is
     // charged to it.

@@ -177,18 +177,15 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
 
 // Acts whose change the record does not give back yet, left out of the walk until it does (each
 // fails here when put back): the bitmap pool's length read by its getter's name (it is left at
-// none); a property set by its setter's name (`set_alpha`, `set_bgColor`) with no value, which
-// is now and then left at 0; and every act on a holder whose calls change what lies two objects down (the sound front
+// none); and every act on a holder whose calls change what lies two objects down (the sound front
 // end's list of sounds, a signal's handlers, the cursor's place in the mouse's container).
 constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
-constexpr const char* kCallsNotGivenBackYet = "set_";
 constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.sound", "orb.OrbG.signals", "orb.OrbG.mouse.cursor"};
 
 bool notGivenBackYet(const graph::Act& act) {
     const std::string name = act.name();
     const std::string holder = act.holder.text();
     return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; }) ||
-           (act.kind == graph::Act::Kind::Call && act.entry.name.starts_with(kCallsNotGivenBackYet)) ||
            std::any_of(std::begin(kHoldersNotGivenBackYet), std::end(kHoldersNotGivenBackYet),
                        [&](const std::string& h) { return holder == h || holder.rfind(h + ".", 0) == 0; });
 }

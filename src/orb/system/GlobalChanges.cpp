@@ -236,6 +236,7 @@ void GlobalChanges::startWatch() {
     engineHolders_.clear();
     kept_.clear();
     membersOf_.clear();
+    settersOf_.clear();
     classes_.clear();
     withStatics_.clear();
     classesSeen_ = 0;
@@ -363,6 +364,32 @@ void GlobalChanges::seeCalled(rt::Object& holder, bool ofClass, Found& into) {
     for (const rt::ClassInfo* info : withStatics_) seeMembers(*const_cast<rt::ClassInfo*>(info), true, false, into);
 }
 
+const rt::Member* GlobalChanges::setterOf(const rt::Object& holder, bool ofClass, const rt::Member& method) {
+    const std::string& name = method.name.str();
+    if (!name.starts_with("set_")) return nullptr;
+    const rt::ClassInfo* info = ofClass ? static_cast<const rt::ClassInfo*>(&holder) : holder.classInfo();
+    if (!info) return nullptr;
+    const auto [at, fresh] = settersOf_.try_emplace({info, &method}, nullptr);
+    if (!fresh) return at->second;
+    const rt::Name propertyName(name.substr(4));
+    const rt::Member* property = ofClass ? info->findStatic(propertyName) : info->findInstance(propertyName);
+    if (property && property->kind == rt::Member::Kind::Property && property->propertyWrite && property->propertyRead &&
+        !property->hasStorage() && !kept_.count(property))
+        at->second = property;
+    return at->second;
+}
+
+bool GlobalChanges::seeSetterOf(rt::Object& holder, const rt::Member& property, bool ofClass, Found& into) {
+    try {
+        see(ScriptPlace::ofMember(holder, property, ofClass), into.seen);
+        return true;
+    } catch (const rt::Error&) {
+        // A getter that raises gives nothing to compare with: what the setter changes of the
+        // stored members is still seen.
+        return false;
+    }
+}
+
 bool GlobalChanges::scriptsOwn() const {
     return std::none_of(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(depth_),
                         [](const Running& running) { return running.call; });
@@ -388,20 +415,34 @@ void GlobalChanges::before(rt::Object& holder, const rt::Member* field, bool) {
     try {
         if (!recorded(holder)) return;
         const bool ofClass = holder.valueKind() == rt::ValueKind::Class;
-        if (field) {
+        const rt::Member* method = field && field->kind == rt::Member::Kind::Method ? field : nullptr;
+        if (field && !method) {
             if (kept_.count(field)) return;
-            if (field->hasStorage() || field->propertyRead) {
+            if (field->hasStorage()) {
                 see(ScriptPlace::ofMember(holder, *field, ofClass), running.seen);
                 return;
             }
         }
         Found found{running.seen, {}, running.containers};
-        if (field) {
+        if (field && !method) {
+            if (field->propertyRead) {
+                // A property without storage: read through its getter, with the stored members
+                // of its holder that its setter may change.
+                running.setter = seeSetterOf(holder, *field, ofClass, found);
+                seeWrites(running);
+                seeMembers(holder, ofClass, false, found);
+                return;
+            }
             // A setter with nothing to read back may change anything of its holder.
             seeWrites(running);
             seeCalled(holder, ofClass, found);
             return;
         }
+        // A property's setter called by its name writes the property as its write by name does:
+        // one without storage, which a call's look at the stored members misses, is read through
+        // its getter.
+        if (const rt::Member* property = method ? setterOf(holder, ofClass, *method) : nullptr)
+            running.setter = seeSetterOf(holder, *property, ofClass, found);
         if (holdsEntries(rt::Value(&holder))) {
             found.containers.insert(&holder);
             see(ScriptPlace::ofEntries(holder), found.seen);
@@ -446,7 +487,7 @@ void GlobalChanges::after() noexcept {
     // Taken out of its slot: a getter read below may begin a change of its own there. Its room
     // goes back to the slot after.
     std::vector<Seen> seen = std::move(done.seen);
-    recordChanges(seen, done.call);
+    recordChanges(seen, done.call, done.setter);
     seen.clear();
     running_[depth_].seen = std::move(seen);
 }
@@ -476,11 +517,18 @@ void GlobalChanges::entriesWriting(rt::Object& container) noexcept {
     }
 }
 
-void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call) noexcept {
+void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call, bool setter) noexcept {
     const rt::ScriptHost* by = rt::RunningScript::currentHost();
     if (givingBack_ || !by) return;
     try {
+        const bool setterExplained = setter && storedChangedBySetter(seen);
         for (const Seen& s : seen) {
+            // The setter's property is what its holder's stored members give: they are given
+            // back, and so is it, unless a change before this one had it in the record.
+            if (setterExplained && &s == &seen.front()) {
+                const auto [record, at] = find(s.place);
+                if (at == record->end()) continue;
+            }
             Held now = readSeen(s);
             if (s.index >= 0) {
                 if (now.present == s.before.present && (!now.present || identical(now.value, s.before.value))) continue;
@@ -511,12 +559,22 @@ void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call) noex
     }
 }
 
+bool GlobalChanges::storedChangedBySetter(const std::vector<Seen>& seen) {
+    if (seen.empty()) return false;
+    const rt::Object* holder = seen.front().place.holder;
+    return std::any_of(seen.begin() + 1, seen.end(), [&](const Seen& s) {
+        return s.index < 0 && s.place.holder == holder && s.place.kind == ScriptPlace::Kind::Member && s.place.member->hasStorage() &&
+               !same(s.place, readSeen(s), s.before);
+    });
+}
+
 GlobalChanges::Running& GlobalChanges::begin() {
     if (depth_ == running_.size()) running_.emplace_back();
     Running& running = running_[depth_++];
     running.seen.clear();
     running.containers.clear();
     running.call = false;
+    running.setter = false;
     running.holder = nullptr;
     running.seesWrites = false;
     return running;
@@ -552,6 +610,7 @@ std::pair<GlobalChanges::Record::iterator, bool> GlobalChanges::entryFor(const S
     if (made.second) {
         made.first->second.place = place;
         made.first->second.alive = place.holder;
+        made.first->second.made = ++changesMade_;
     }
     return made;
 }
@@ -610,36 +669,43 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
     std::set<std::string> left;
     size_t leftCount = 0;
     givingBack_ = true;
+    struct GivingBack {
+        bool& flag;
+        ~GivingBack() { flag = false; }
+    } const givingBack{givingBack_};
     // Members and entries first, then lists and display containers, whose children come back by
-    // what the members hold again (a cursor's bitmap).
+    // what the members hold again (a cursor's bitmap). Each the latest change first, as the
+    // script's acts are undone: a place one act changed and a later act changed again through
+    // another (a size and the scale it is read from, the cameras' colour and one camera's) ends
+    // as it was before the first, whatever the places' addresses are.
     for (const bool lists : {false, true}) {
-        for (Record* record : {&globals_, which == Which::Everything ? &others_ : nullptr}) {
-            for (auto at = record ? record->begin() : Record::iterator(); record && at != record->end();) {
-                Changed& changed = at->second;
-                if ((changed.place.kind == ScriptPlace::Kind::Entries) != lists || (whose == Whose::Ended && changed.by && *changed.by)) {
-                    ++at;
-                    continue;
+        std::vector<std::pair<Record*, Record::iterator>> turn;
+        for (Record* record : {&globals_, which == Which::Everything ? &others_ : nullptr})
+            for (auto at = record ? record->begin() : Record::iterator(); record && at != record->end(); ++at)
+                if ((at->second.place.kind == ScriptPlace::Kind::Entries) == lists && !(whose == Whose::Ended && at->second.by && *at->second.by))
+                    turn.emplace_back(record, at);
+        std::sort(turn.begin(), turn.end(), [](const auto& a, const auto& b) { return a.second->second.made > b.second->second.made; });
+        for (const auto& [record, at] : turn) {
+            Changed& changed = at->second;
+            try {
+                switch (giveBack(changed)) {
+                    case Given::Back: givenBack.insert(changed.place.holder); break;
+                    case Given::Left:
+                        ++leftCount;
+                        if (left.size() < kNamedLeft) left.insert(nameOf(changed.place));
+                        break;
+                    case Given::Nothing: break;
                 }
-                try {
-                    switch (giveBack(changed)) {
-                        case Given::Back: givenBack.insert(changed.place.holder); break;
-                        case Given::Left:
-                            ++leftCount;
-                            if (left.size() < kNamedLeft) left.insert(nameOf(changed.place));
-                            break;
-                        case Given::Nothing: break;
-                    }
-                } catch (...) {
-                    // A setter that raises leaves the place as it is.
-                }
-                at = record->erase(at);
-                ++entriesGone_;
+            } catch (...) {
+                // A setter that raises leaves the place as it is.
             }
+            record->erase(at);
+            ++entriesGone_;
         }
     }
-    givingBack_ = false;
     // A change running now (a script's call that asked for this) does not take what was given
-    // back for one of its own.
+    // back for one of its own. (Read with the give-back's flag still up: a getter may change
+    // nothing the record keeps.)
     for (size_t i = 0; i < depth_; ++i)
         for (Seen& seen : running_[i].seen) seen.before = readSeen(seen);
     std::vector<std::string> lines;

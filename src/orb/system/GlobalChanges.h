@@ -18,7 +18,8 @@
 
 // What scripts changed of what they did not make, so that it is given back when they end: any
 // object of the game's, however a script reached it, through any member (a field, a property's
-// setter), any entry (of a list, a map, a record, the display list's children), what a method it
+// setter, by name or by the setter's own name, with what it changes of its holder's stored
+// members), any entry (of a list, a map, a record, the display list's children), what a method it
 // called changed of its holder (its members and the entries of the containers it holds; of one of
 // the engine's globals, the engine's globals too; of a class, the objects its statics hold, and
 // every class's statics with the entries of the containers they hold), and what the game's code a
@@ -29,7 +30,7 @@
 // A place keeps what it held before the first change, what the last change left in it and the
 // script that made that change; a list, the entries scripts added and those they took out. Once
 // that script has ended, a place is given back if it still holds what the script left: the game
-// has not written it since. A list loses the entries the scripts added and gets back those they
+// has not written it since. Places are given back the latest change first, as acts are undone. A list loses the entries the scripts added and gets back those they
 // took out, whatever else the game did with it; a display container loses the children they added,
 // and gets back those they took out by its own methods, and those the game's code took out in a
 // call of another object's that the engine's globals still hold (not a destroyed camera's sprite).
@@ -110,6 +111,8 @@ private:
         // that undoes the one before it takes it off), given back latest first.
         std::vector<EntryChange> entries;
         rt::ScriptHost::Life by;
+        // When the first change was recorded, counted over the record's changes.
+        uint64_t made = 0;
     };
     using Record = std::map<ScriptPlace, Changed>;
     // What a give-back did with a change: gave it back, found nothing to give back (the game
@@ -136,6 +139,9 @@ private:
         std::vector<Seen> seen;
         std::unordered_set<const rt::Object*> containers;
         bool call = false;
+        // A property without storage set through its setter, by name or by the setter's name: the
+        // property is seen first, through its getter.
+        bool setter = false;
         // The object changed (or whose method is called).
         const rt::Object* holder = nullptr;
         bool seesWrites = false;
@@ -175,12 +181,15 @@ private:
         std::vector<const rt::Member*> given;
     };
     std::map<std::pair<const rt::ClassInfo*, bool>, Members> membersOf_;
+    // The property each class's method is the setter of (setterOf), found once.
+    std::map<std::pair<const rt::ClassInfo*, const rt::Member*>, const rt::Member*> settersOf_;
     Record globals_;
     Record others_;
     // How many times an entry was taken out of a record, or the engine's globals taken anew, which
     // may move a place to the other record: what a change found of a record before holds while
     // the count is the same.
     uint64_t entriesGone_ = 0;
+    uint64_t changesMade_ = 0;
     // The entry of the member place a change found or made last, with its record, while
     // `entriesGone` is entriesGone_: a loop's writes of one field find it again without a search.
     struct LastMember {
@@ -215,7 +224,10 @@ private:
     // From now on the change running sees writes of entries as they are made.
     void seeWrites(Running& running);
     // Records what the places a change ended found changed.
-    void recordChanges(const std::vector<Seen>& seen, bool call) noexcept;
+    void recordChanges(const std::vector<Seen>& seen, bool call, bool setter) noexcept;
+    // Whether a property's setter (its property seen first, through its getter) changed stored
+    // members of the property's holder.
+    static bool storedChangedBySetter(const std::vector<Seen>& seen);
     // Whether changes of the object are recorded: it has no life of its own.
     bool recorded(const rt::Object& holder);
     const Members& membersOf(const rt::ClassInfo& info, bool ofClass);
@@ -230,6 +242,12 @@ private:
     // The children of a display container of the game's a member holds; with `members`, an object's
     // members. (A list's, map's or record's entries are seen as they are written.)
     void seeHeld(const rt::Value& value, bool members, Found& into);
+    // The property without storage whose setter the method is (`set_x` of `x`); none for any other
+    // method.
+    const rt::Member* setterOf(const rt::Object& holder, bool ofClass, const rt::Member& method);
+    // Sees the property a setter sets (first of the places a change sees), through its getter;
+    // false when the getter raises.
+    bool seeSetterOf(rt::Object& holder, const rt::Member& property, bool ofClass, Found& into);
     // Whether a change made now is one the script made itself, no method it called.
     bool scriptsOwn() const;
     // Whether a change running around the one beginning now saw the place.

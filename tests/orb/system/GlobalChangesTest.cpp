@@ -7,11 +7,11 @@
 //
 // And of any object of the game's, at the switch after its script ended: a field of an object a
 // static holds, a map's and a record's entries, a property read back through a getter that makes
-// a copy, the display list's children, what a method changed of its holder and a class's method of
-// the engine's globals, what a method changed natively of other objects (a static's list, map and
-// record, a child's list) without reading the entries of the containers it leaves alone, and a
-// child the script took out of a display container. A change whose object was destroyed since is
-// left, and said.
+// a copy, a property set by its setter's name, the display list's children, what a method changed
+// of its holder and a class's method of the engine's globals, what a method changed natively of
+// other objects (a static's list, map and record, a child's list) without reading the entries of
+// the containers it leaves alone, and a child the script took out of a display container. A change
+// whose object was destroyed since is left, and said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -508,3 +508,40 @@ TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {
 }
 
 }  // namespace
+
+// A property set by its setter's name, or by name, is given back as its write is, whatever order
+// the record keeps its places in: one whose value lies where no member reaches (a display object's
+// alpha, the cameras' background colour, which one camera's colour gives), and one read from a
+// stored member that the same or another act changes too (a single camera from the list of
+// cameras, a width from a scale).
+TEST_F(GlobalChangesTest, APropertySetByItsSetterOrWithItsStorageIsGivenBack) {
+    const uint32_t bgColor = OrbG::cameras->get_bgColor();
+    const char* const runs[] = {
+        "t.set_alpha(0); OrbG.cameras.set_bgColor(0);",
+        "t.set_alpha(); OrbG.cameras.set_bgColor();",
+        "OrbG.camera.bgColor = 5; OrbG.cameras.bgColor = 0;",
+        "OrbG.cameras.bgColor = 0; OrbG.camera.bgColor = 5;",
+        "s.set_camera(); s.set_cameras();",
+        "s.set_cameras(); s.set_camera();",
+        "s.set_camera(null); s.cameras = null; s.camera = null;",
+        "t.width = 50; t.scaleX = 3;",
+        "t.scaleX = 3; t.width = 50;",
+        "t.set_width(50); t.scaleX = 3; t.set_width(10);",
+    };
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        GameHeld::tray = rt::make<platform::Sprite>();
+        GameHeld::tray->graphics()->beginFill(0xFFFFFF);
+        GameHeld::tray->graphics()->drawRect(0, 0, 100, 100);
+        GameHeld::sprite = rt::make<OrbSprite>();
+        rt::Ref<Rune> s = script("import tests.GameHeld; var t = GameHeld.tray; var s = GameHeld.sprite; " + std::string(run));
+        s->destroy();
+        switchState();
+        EXPECT_EQ(GameHeld::tray->alpha(), 1);
+        EXPECT_EQ(GameHeld::tray->scaleX, 1);
+        EXPECT_EQ(OrbG::cameras->get_bgColor(), bgColor);
+        EXPECT_FALSE(GameHeld::sprite->_cameras) << "the sprite draws to the default cameras again";
+    }
+    GameHeld::tray = nullptr;
+    GameHeld::sprite = nullptr;
+}
