@@ -56,6 +56,9 @@ public:
     // A value with arguments; raises when the count does not match the constructor.
     Ref<EnumValue> create(int32_t index, std::vector<Value> args) const;
     Ref<EnumValue> create(int32_t index, std::initializer_list<Value> args) const;
+    // As create, for the constructor of `index` when it takes these arguments, without a call
+    // (the maker of each syntax-tree node's kind); else create, which raises.
+    Ref<EnumValue> makeValue(int32_t index, std::initializer_list<Value> args) const;
 
     // Registry by dotted name.
     static void add(const Ref<EnumInfo>& e);
@@ -95,6 +98,13 @@ private:
     static size_t blockBytes(size_t count) noexcept { return sizeof(EnumValue) + count * sizeof(Value); }
 };
 static_assert(alignof(EnumValue) >= alignof(Value), "arguments placed right after a value are aligned");
+
+inline Ref<EnumValue> EnumInfo::makeValue(int32_t index, std::initializer_list<Value> args) const {
+    if (args.size() != 0 && static_cast<size_t>(index) < ctors_.size() && static_cast<size_t>(ctors_[static_cast<size_t>(index)].arity) == args.size())
+        [[likely]]
+        return EnumValue::make(this, index, args.begin(), args.size(), false);
+    return create(index, args);
+}
 
 // Binds a C++ enum (values 0..n-1 in constructor order) to a registered EnumInfo.
 // In the header beside the enum:   RT_DECLARE_ENUM(BlendMode);

@@ -125,9 +125,11 @@ bool Parser::rightAssoc(std::string_view op) const {
 }
 
 bool Parser::goesBelow(std::string_view op, std::string_view next) const {
-    const int32_t p = priority(op), p2 = priority(next);
+    // (The standard tables, as the parser is made, are asked once for both operators.)
+    const bool standard = standardOperators();
+    const int32_t p = standard ? standardPriority(op) : priority(op), p2 = standard ? standardPriority(next) : priority(next);
     const bool tighterOrEqual = p == kNoPriority || p2 == kNoPriority ? p == p2 : p <= p2;
-    return !rightAssoc(op) && tighterOrEqual;
+    return tighterOrEqual && !(standard ? p == kAssignmentLevel : rightAssoc(op));
 }
 
 void Parser::initParser(const std::string& originName) {

@@ -19,7 +19,7 @@ inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::vector<rt::V
     return e->create(index, std::move(args));
 }
 inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::initializer_list<rt::Value> args) {
-    return e->create(index, args);
+    return e->makeValue(index, args);
 }
 }  // namespace detail
 
