@@ -34,9 +34,9 @@ int32_t EnumInfo::indexOf(Name ctor) const noexcept {
     return -1;
 }
 
-const Ref<EnumValue>& EnumInfo::value(int32_t index) const {
-    static const Ref<EnumValue> none;
-    return index >= 0 && static_cast<size_t>(index) < singletons_.size() ? singletons_[static_cast<size_t>(index)] : none;
+const Ref<EnumValue>& EnumInfo::none() {
+    static const Ref<EnumValue> nothing;
+    return nothing;
 }
 
 Ref<EnumValue> EnumInfo::value(Name ctor) const { return value(indexOf(ctor)); }

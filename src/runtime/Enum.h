@@ -51,7 +51,9 @@ public:
     int32_t indexOf(Name ctor) const noexcept;  // -1 when absent
 
     // The shared value of an argument-less constructor.
-    const Ref<EnumValue>& value(int32_t index) const;
+    const Ref<EnumValue>& value(int32_t index) const {
+        return static_cast<size_t>(index) < singletons_.size() ? singletons_[static_cast<size_t>(index)] : none();
+    }
     Ref<EnumValue> value(Name ctor) const;
     // A value with arguments; raises when the count does not match the constructor.
     Ref<EnumValue> create(int32_t index, std::vector<Value> args) const;
@@ -69,6 +71,8 @@ public:
 private:
     // Raises unless `index` is a constructor of `count` arguments; true for one of none.
     bool plainAfterChecking(int32_t index, size_t count) const;
+    // The value of an index of no argument-less constructor: null.
+    static const Ref<EnumValue>& none();
 
     std::string name_;
     std::vector<Constructor> ctors_;

@@ -14,7 +14,7 @@ constexpr ArgKind F = ArgKind::Float;
 constexpr ArgKind V = ArgKind::Any;
 }  // namespace
 
-const rt::EnumInfo* ExprDef::info() {
+const rt::EnumInfo* ExprDef::registered() {
     static const rt::EnumInfo* e = registerSyntaxEnum(
         "quorvex.hscript.ExprDef",
         {{"EIgnore", {B}},         {"EConst", {N}},          {"EIdent", {S}},          {"EImport", {S, S}},
@@ -28,39 +28,39 @@ const rt::EnumInfo* ExprDef::info() {
     return e;
 }
 
-const rt::EnumInfo* Const::info() {
+const rt::EnumInfo* Const::registered() {
     static const rt::EnumInfo* e =
         registerSyntaxEnum("quorvex.hscript.Const", {{"CInt", {I}}, {"CFloat", {F}}, {"CString", {S}}});
     return e;
 }
 
-const rt::EnumInfo* CType::info() {
+const rt::EnumInfo* CType::registered() {
     static const rt::EnumInfo* e = registerSyntaxEnum(
         "quorvex.hscript.CType", {{"CTPath", {V}}, {"CTFun", {A, N}}, {"CTAnon", {A}}, {"CTExtend", {A, A}},
                                   {"CTParent", {N}}, {"CTOpt", {N}}, {"CTNamed", {S, N}}, {"CTIntersection", {A}}});
     return e;
 }
 
-const rt::EnumInfo* FieldKind::info() {
+const rt::EnumInfo* FieldKind::registered() {
     static const rt::EnumInfo* e =
         registerSyntaxEnum("quorvex.hscript.FieldKind", {{"KFunction", {V}}, {"KVar", {V}}});
     return e;
 }
 
-const rt::EnumInfo* ModuleDecl::info() {
+const rt::EnumInfo* ModuleDecl::registered() {
     static const rt::EnumInfo* e = registerSyntaxEnum(
         "quorvex.hscript.ModuleDecl",
         {{"DPackage", {A}}, {"DImport", {A, V, S}}, {"DClass", {V}}, {"DTypedef", {V}}});
     return e;
 }
 
-const rt::EnumInfo* EnumType::info() {
+const rt::EnumInfo* EnumType::registered() {
     static const rt::EnumInfo* e =
         registerSyntaxEnum("quorvex.hscript.EnumType", {{"ESimple", {S}}, {"EConstructor", {S, A}}});
     return e;
 }
 
-const rt::EnumInfo* Token::info() {
+const rt::EnumInfo* Token::registered() {
     static const rt::EnumInfo* e = registerSyntaxEnum(
         "quorvex.hscript.Token",
         {{"TEof", {}},       {"TConst", {N}},     {"TId", {S}},        {"TOp", {S}},       {"TPOpen", {}},
@@ -70,7 +70,7 @@ const rt::EnumInfo* Token::info() {
     return e;
 }
 
-const rt::EnumInfo* ErrorDef::info() {
+const rt::EnumInfo* ErrorDef::registered() {
     static const rt::EnumInfo* e = registerSyntaxEnum(
         "quorvex.hscript.ErrorDef",
         {{"EInvalidChar", {I}}, {"EUnexpected", {S}}, {"EUnterminatedString", {}}, {"EUnterminatedComment", {}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -21,6 +22,20 @@ inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::vector<rt::V
 inline EnumRef makeValue(const rt::EnumInfo* e, int32_t index, std::initializer_list<rt::Value> args) {
     return e->makeValue(index, args);
 }
+// An enum's info, read without a call once registered (every one is, before any script runs).
+class KnownEnum {
+public:
+    const rt::EnumInfo* get(const rt::EnumInfo* (*registered)()) {
+        if (const rt::EnumInfo* e = info_.load(std::memory_order_acquire)) [[likely]]
+            return e;
+        const rt::EnumInfo* e = registered();
+        info_.store(e, std::memory_order_release);
+        return e;
+    }
+
+private:
+    std::atomic<const rt::EnumInfo*> info_{nullptr};
+};
 }  // namespace detail
 
 // Node kinds of the syntax tree.
@@ -30,7 +45,9 @@ struct ExprDef {
         EBreak, EContinue, EFunction, EReturn, EArray, EArrayDecl, ENew, EThrow, ETry, EObject, ETernary, ESwitch,
         EDoWhile, EMeta, ECheckType, EEnum, EDirectValue, EUsing,
     };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
     static EnumRef make(Index i, std::initializer_list<rt::Value> args = {}) { return detail::makeValue(info(), i, args); }
 };
@@ -38,35 +55,45 @@ struct ExprDef {
 // Literals.
 struct Const {
     enum Index : int32_t { CInt, CFloat, CString };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
 };
 
 // Type annotations.
 struct CType {
     enum Index : int32_t { CTPath, CTFun, CTAnon, CTExtend, CTParent, CTOpt, CTNamed, CTIntersection };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
 };
 
 // What a class field of a module declares.
 struct FieldKind {
     enum Index : int32_t { KFunction, KVar };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, rt::Value def) { return detail::makeValue(info(), i, {std::move(def)}); }
 };
 
 // One declaration of a module.
 struct ModuleDecl {
     enum Index : int32_t { DPackage, DImport, DClass, DTypedef };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
 };
 
 // One constructor of a script enum declaration.
 struct EnumType {
     enum Index : int32_t { ESimple, EConstructor };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, std::vector<rt::Value> args) { return detail::makeValue(info(), i, std::move(args)); }
 };
 
@@ -76,7 +103,9 @@ struct Token {
         TEof, TConst, TId, TOp, TPOpen, TPClose, TBrOpen, TBrClose, TDot, TComma, TSemicolon, TBkOpen, TBkClose,
         TQuestion, TDoubleDot, TMeta, TPrepro, TQuestionDot,
     };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
     // The shared value of an argument-less token.
     static const EnumRef& shared(Index i) { return info()->value(i); }
@@ -88,7 +117,9 @@ struct ErrorDef {
         EInvalidChar, EUnexpected, EUnterminatedString, EUnterminatedComment, EInvalidPreprocessor,
         EUnknownVariable, EInvalidIterator, EInvalidOp, EInvalidAccess, ECustom,
     };
-    static const rt::EnumInfo* info();
+    static const rt::EnumInfo* registered();
+    static const rt::EnumInfo* info() { return known_.get(&registered); }
+    inline static detail::KnownEnum known_;
     static EnumRef make(Index i, rt::Value v) { return detail::makeValue(info(), i, {std::move(v)}); }
     static const EnumRef& shared(Index i) { return info()->value(i); }
 };
