@@ -15,10 +15,17 @@
 #include "platform/assets/Assets.h"
 #include "platform/events/Event.h"
 #include "runtime/Record.h"
+#include "runtime/Weak.h"
 
+// The listeners reach the sound weakly: a script may write `_channel` or `_sound` by name, and the
+// channel or sound it let go of may outlive the sound with the listener still on it.
 OrbSound::OrbSound()
-    : _completeListener(platform::EventListener::make([this](platform::Event&) { stopped(); })),
-      _id3Listener(platform::EventListener::make([this](platform::Event&) { gotID3(); })) {
+    : _completeListener(platform::EventListener::make([self = rt::Weak<OrbSound>(this)](platform::Event&) {
+          if (OrbSound* sound = self.get()) sound->stopped();
+      })),
+      _id3Listener(platform::EventListener::make([self = rt::Weak<OrbSound>(this)](platform::Event&) {
+          if (OrbSound* sound = self.get()) sound->gotID3();
+      })) {
     reset();
 }
 

@@ -18,8 +18,10 @@
 #include "orb/system/debug/log/LogStyle.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "platform/assets/Assets.h"
+#include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
 #include "platform/media/AudioDevice.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 
@@ -215,6 +217,22 @@ TEST_F(OrbSoundTest, ASoundLetGoByItsOwnCompletionIsCleanedUpAfterIt) {
             EXPECT_EQ(completions, 1) << looped << byEndTime;
             EXPECT_FALSE(sound) << looped << byEndTime;
         }
+    }
+}
+
+// A sound whose channel or platform sound a script let go of by name, and which then goes, is not
+// called back by them: the channel still plays to its end, and completes.
+TEST_F(OrbSoundTest, ASoundGoneBeforeTheChannelItLetGoOfEnds) {
+    for (const char* field : {"_channel", "_sound"}) {
+        rt::Ref<OrbSound> sound = rt::make<OrbSound>();
+        sound->loadEmbedded(rt::Value(kBeep));
+        sound->play();
+        const double length = sound->get_length();
+        const rt::Ref<platform::Sound> played = sound->_sound;
+        rt::setField(rt::Value(sound.get()), field, rt::Value());
+        sound = nullptr;
+        played->dispatchEvent(rt::make<platform::Event>("id3"));
+        run(length + 10);
     }
 }
 
