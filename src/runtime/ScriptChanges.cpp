@@ -26,9 +26,17 @@ void ScriptChanges::tellClassesBuilt() noexcept {
     if (watcher_->classesBuilt()) classesTold_.store(count, std::memory_order_relaxed);
 }
 
-void ScriptChanges::tellEntriesWriting(Object& container) noexcept {
+bool ScriptChanges::telling() noexcept {
     // Other threads' writes (a loader's) are no call's of the watching thread.
-    if (!unheard_ && watcher_ && std::this_thread::get_id() == watchingThread.load(std::memory_order_relaxed)) watcher_->entriesWriting(container);
+    return !unheard_ && watcher_ && std::this_thread::get_id() == watchingThread.load(std::memory_order_relaxed);
+}
+
+void ScriptChanges::tellEntriesWriting(Object& container) noexcept {
+    if (telling()) watcher_->entriesWriting(container);
+}
+
+void ScriptChanges::tellMembersWriting(Object& object) noexcept {
+    if (telling()) watcher_->membersWriting(object);
 }
 
 void ScriptChanges::Change::noteCause(Object& holder) noexcept {

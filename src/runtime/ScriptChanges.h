@@ -35,6 +35,9 @@ public:
         // Before a write of the entries of a list, map or record while entries are heard
         // (hearEntries): what native code a script's call runs changes of any container.
         virtual void entriesWriting(Object& container) noexcept = 0;
+        // The same before native code rewrites an object's own members, one it takes up anew
+        // rather than reaches by name (a container's member taken for reuse).
+        virtual void membersWriting(Object& object) noexcept = 0;
         // Classes whose members were built since it was last told (ClassesBuilt): their statics
         // are new places a script can reach. Told before the next change on the thread that
         // watches. False: it could not take them all in (no memory), and is told again.
@@ -92,6 +95,11 @@ public:
     static void entriesWriting(Object& container) noexcept {
         if (entriesHeard_.load(std::memory_order_relaxed)) [[unlikely]] tellEntriesWriting(container);
     }
+    // Told before the game's code takes up an object anew and rewrites its members (a group's
+    // member recycled): heard as entriesWriting is.
+    static void membersWriting(Object& object) noexcept {
+        if (entriesHeard_.load(std::memory_order_relaxed)) [[unlikely]] tellMembersWriting(object);
+    }
     // Whether writes of entries are told to the watcher from now on.
     static void hearEntries(bool heard) noexcept { entriesHeard_.store(heard, std::memory_order_relaxed); }
     // While one lives, writes of entries on this thread are told to no one: those of the cycle
@@ -115,6 +123,9 @@ public:
 private:
     static void tellClassesBuilt() noexcept;
     static void tellEntriesWriting(Object& container) noexcept;
+    static void tellMembersWriting(Object& object) noexcept;
+    // Whether a write of entries or members made now is told: by the watching thread, not unheard.
+    static bool telling() noexcept;
 
     static inline Watcher* watcher_ = nullptr;
     static inline std::atomic<bool> entriesHeard_{false};

@@ -16,6 +16,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptChanges.h"
 #include "runtime/ScriptLoad.h"
 #include "runtime/ScriptWork.h"
 
@@ -196,11 +197,16 @@ bool OrbGroup::takeForReuse(const rt::ClassInfo* objectClass, bool force, bool r
         // by `remove` gives null.
         out = memberArray().get(_marker);
         if (++_marker >= maxSize) _marker = 0;
-        if (auto* m = out.as<OrbBasic>(); m && revive) m->revive();
+        if (auto* m = out.as<OrbBasic>()) {
+            rt::ScriptChanges::membersWriting(*m);
+            if (revive) m->revive();
+        }
         return true;
     }
     OrbBasic* m = getFirstAvailable(objectClass, force);
     if (!m) return false;
+    // The member is taken up anew: what a script's call had it rewrite is given back with the rest.
+    rt::ScriptChanges::membersWriting(*m);
     if (revive) m->revive();
     out = rt::Value(m);
     return true;

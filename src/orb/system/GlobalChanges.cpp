@@ -492,13 +492,18 @@ void GlobalChanges::after() noexcept {
     running_[depth_].seen = std::move(seen);
 }
 
+size_t GlobalChanges::seeingWritesOf(const rt::Object& object) const noexcept {
+    if (givingBack_ || looking_ || !seeingWrites_ || object.madeByScriptWork()) return 0;
+    size_t top = depth_;
+    while (top > 0 && !running_[top - 1].seesWrites) --top;
+    return top;
+}
+
 // A container's entries are seen by the innermost change that runs the game's code, before that
 // code first writes them, unless a change running sees them already: all of them, or, within that
 // change, the entry it changes.
 void GlobalChanges::entriesWriting(rt::Object& container) noexcept {
-    if (givingBack_ || looking_ || !seeingWrites_ || container.madeByScriptWork()) return;
-    size_t top = depth_;
-    while (top > 0 && !running_[top - 1].seesWrites) --top;
+    const size_t top = seeingWritesOf(container);
     if (top == 0) return;
     for (size_t i = 0; i < depth_; ++i)
         if (running_[i].containers.count(&container)) return;
@@ -514,6 +519,27 @@ void GlobalChanges::entriesWriting(rt::Object& container) noexcept {
     } catch (...) {
         // What could not be looked at (no memory for it) is not recorded.
         into.containers.erase(&container);
+    }
+}
+
+// So are an object's stored members, before the game's code takes it up anew (a recycled member of
+// a group revived and loaded again), unless a change running sees them already.
+void GlobalChanges::membersWriting(rt::Object& object) noexcept {
+    const size_t top = seeingWritesOf(object);
+    if (top == 0) return;
+    for (size_t i = 0; i < depth_; ++i)
+        for (const Seen& seen : running_[i].seen)
+            if (seen.place.holder == &object) return;
+    Running& into = running_[top - 1];
+    const Setting looking(looking_);
+    const size_t seen = into.seen.size();
+    try {
+        if (!recorded(object)) return;
+        Found found{into.seen, {}, into.containers};
+        seeMembers(object, false, false, found);
+    } catch (...) {
+        // What could not be looked at (no memory for it) is not recorded.
+        into.seen.resize(seen);
     }
 }
 

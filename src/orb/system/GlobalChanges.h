@@ -96,6 +96,7 @@ public:
     void beforeEntry(rt::Object& container, const rt::Value& key) override;
     void after() noexcept override;
     void entriesWriting(rt::Object& container) noexcept override;
+    void membersWriting(rt::Object& object) noexcept override;
     bool classesBuilt() noexcept override;
 
 private:
@@ -223,6 +224,10 @@ private:
     Running& begin();
     // From now on the change running sees writes of entries as they are made.
     void seeWrites(Running& running);
+    // How deep the innermost change that sees the game's code's writes of the object runs (its
+    // slot + 1), or 0 when none does (none runs, the object is the script's, the record itself
+    // writes or looks).
+    size_t seeingWritesOf(const rt::Object& object) const noexcept;
     // Records what the places a change ended found changed.
     void recordChanges(const std::vector<Seen>& seen, bool call, bool setter) noexcept;
     // Whether a property's setter (its property seen first, through its getter) changed stored

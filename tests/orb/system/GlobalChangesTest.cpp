@@ -9,9 +9,9 @@
 // static holds, a map's and a record's entries, a property read back through a getter that makes
 // a copy, a property set by its setter's name, the display list's children, what a method changed
 // of its holder and a class's method of the engine's globals, what a method changed natively of
-// other objects (a static's list, map and record, a child's list) without reading the entries of
-// the containers it leaves alone, and a child the script took out of a display container. A change
-// whose object was destroyed since is left, and said.
+// other objects (a static's list, map and record, a child's list, a group's dead member it took up
+// again) without reading the entries of the containers it leaves alone, and a child the script
+// took out of a display container. A change whose object was destroyed since is left, and said.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
+#include "orb/sound/OrbSound.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "runtime/Log.h"
 #include "orb/addons/transition/OrbTransitionableState.h"
@@ -218,6 +219,10 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     const rt::Ref<platform::Stage> stage(&app->stage());
     const int32_t children = stage->numChildren();
     const double volume = platform::SoundMixer::soundTransform()->volume;
+    // A dead sound of the game's, which the next sound played takes up again (a switch takes it
+    // out of the list).
+    const rt::Ref<OrbSound> dead = rt::make<OrbSound>();
+    int32_t sounds = 0;
     const Change changes[] = {
         {"a field of an object a static holds", "GameHeld.settings.volume = 0;", [] { return GameHeld::settings->volume == 0; },
          [] { return GameHeld::settings->volume == 1; }},
@@ -246,6 +251,9 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
          [=] { return platform::SoundMixer::soundTransform()->volume == volume; }},
         {"a child added to the stage", "import openfl.display.Sprite; OrbG.stage.addChild(new Sprite());",
          [=] { return stage->numChildren() == children + 1; }, [=] { return stage->numChildren() == children; }},
+        {"a dead member the game's code took up again", "OrbG.sound.play();",
+         [&] { return dead->exists && dead->alive && OrbG::sound->list->length == sounds; },
+         [&] { return !dead->exists && !dead->alive && OrbG::sound->list->length == sounds; }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -255,6 +263,9 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         GameHeld::binds = rt::make<rt::StringMap>();
         for (const char* action : {"up", "down"}) GameHeld::binds->set(action, rt::make<rt::Array>(std::initializer_list<rt::Value>{38}));
         GameHeld::record = rt::make<rt::Record>(rt::Record::Fields{{rt::Name("score"), 7}});
+        OrbG::sound->list->add(dead.get());
+        dead->kill();
+        sounds = OrbG::sound->list->length;
         rt::Ref<Rune> s = script("import tests.GameHeld; " + std::string(c.code));
         EXPECT_TRUE(c.changed());
         s->destroy();
