@@ -4,6 +4,7 @@
 #include "orb/util/OrbStringUtil.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptChanges.h"
 
 int32_t OrbBasic::idEnumerator = 0;
 
@@ -23,6 +24,9 @@ void OrbBasic::kill() {
 }
 
 void OrbBasic::revive() {
+    // Revived by the game's code in a script's call (a group's members revived), the members are
+    // rewritten natively: the record of what scripts change sees them first.
+    rt::ScriptChanges::membersWriting(*this);
     set_alive(true);
     set_exists(true);
 }

@@ -198,6 +198,7 @@ bool OrbGroup::takeForReuse(const rt::ClassInfo* objectClass, bool force, bool r
         out = memberArray().get(_marker);
         if (++_marker >= maxSize) _marker = 0;
         if (auto* m = out.as<OrbBasic>()) {
+            // What the taker rewrites of it after taking is seen as its revival is.
             rt::ScriptChanges::membersWriting(*m);
             if (revive) m->revive();
         }

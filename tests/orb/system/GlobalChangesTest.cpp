@@ -254,6 +254,8 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         {"a dead member the game's code took up again", "OrbG.sound.play();",
          [&] { return dead->exists && dead->alive && OrbG::sound->list->length == sounds; },
          [&] { return !dead->exists && !dead->alive && OrbG::sound->list->length == sounds; }},
+        {"a group's dead members revived by its own method", "OrbG.sound.list.reviveMembers();",
+         [&] { return dead->exists && dead->alive; }, [&] { return !dead->exists && !dead->alive; }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
