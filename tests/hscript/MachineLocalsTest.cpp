@@ -344,6 +344,35 @@ INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing
     "r.push(b); } do { var a = k; k--; if (k == 2) r.push(self.declared.length); } while (k > 0); r.push([a, self.declared.length]); r",
     "var r = []; var k = 0; try { while (true) { var a = k; k++; var b = k == 4 ? null.x : a; r.push(b); } } catch (e:Dynamic) "
     "r.push([k, self.declared.length]); r"));
+// A range loop's body block of unlogged declarations whose names stay standing for the last pass's
+// registers as the next pass opens it: the locals and the log read by name before a name's
+// declaration (by a getter, a setter and a text form that run script code) and in the middle of an
+// initialiser that makes its value where the local is held; a name read before its declaration in
+// the same pass (its global by a leaf, a field, a step, an arithmetic tree and its own
+// initialiser), by a function made before it, and the loop's variable declared again; a pass left
+// before and between the declarations, and a failure between them caught around the loop.
+INSTANTIATE_TEST_SUITE_P(LoopBodiesLeavingTheirNames, SameWithTheHost, testing::Values(
+    "var r = []; var p = peeked(function() return [self.locals.exists('b'), self.declared.length, self.resolve('b')]); b = 'g'; "
+    "for (i in 0...4) { var a = i; var seen = p.v; var b = a * 2; r.push([seen, b]); } r.push(b); r",
+    "var r = []; var p = peeked(function() return [for (d in self.declared) d.n]); b = 'g'; "
+    "for (i in 0...4) { var a = i; var seen = i > 1 ? p.v : []; var b = a * 2; r.push([seen, b]); } r.push([b, self.declared.length]); r",
+    "var r = []; b = 'g'; var w = watched(function(v) r.push([v, self.resolve('b'), [for (k in self.locals.keys()) k]])); "
+    "for (i in 0...3) { var a = i; w.v = a; var b = a + 1; w.v = b; } r",
+    "var r = []; var s = spoken(function() return '' + self.locals.exists('t') + self.declared.length); "
+    "for (i in 0...3) { var a = 'at ' + s; var t = a; r.push(t); } r",
+    "var r = []; var p = peeked(function() return self.declared.length + (self.locals.exists('t') ? 100 : 0)); "
+    "for (i in 0...4) { var a = i; var t = a * 10 + p.v; r.push(t); } r",
+    "t = 1; var r = []; for (i in 0...3) { var t = t + i; r.push(t); } r.push(t); r",
+    "t = 'g'; var r = []; for (i in 0...3) { var t = t; r.push(t); t = i; } r.push(t); r",
+    "o = {x: 5}; t = 2; c = 0; var r = []; for (i in 0...3) { var a = o.x + i; var u = t * 2 + a; c++; var o = {x: i}; var t = u; "
+    "var c = a; r.push([a, u, o.x, t, c]); } r.push([o.x, t, c]); r",
+    "b = 'g'; var fs = []; for (i in 0...3) { var f = function() return b; var b = i; fs.push(f); } [for (f in fs) f()]",
+    "var r = []; for (i in 0...3) { var i = i * 10; r.push(i); } r",
+    "a = 'ga'; b = 'gb'; var r = []; for (i in 0...6) { if (i == 1) continue; var a = i; if (i == 3) continue; var b = a; "
+    "if (i == 5) break; r.push([a, b]); } r.push([a, b, self.declared.length]); r",
+    "a = 'ga'; b = 'gb'; var r = []; try { for (i in 0...5) { var a = i; if (i == 3) throw 'out'; var b = a; r.push(b); } } "
+    "catch (e:String) r.push([e, a, b, self.declared.length, [for (k in self.locals.keys()) k]]); r"));
+
 // A loop body's declarations over every kind of loop (ranges from their bounds and held, arrays,
 // script iterators, while and do/while), each way a pass is left (it ends, a continue or break
 // before the declarations and between them, a failure thrown between them or raised in an

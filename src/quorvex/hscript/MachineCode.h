@@ -64,7 +64,7 @@ enum class MachineOp : uint8_t {
     Restore,       // the declaration log back to r[a]; MachineProgram::scopes[count] the slots declared since r[a]
                    // (with kScopeLeft, a jump)
     VarPush,       // the log entry of declaring name (see kVarMark)
-    VarSet,        // name <- a new record holding a (see kVar*)
+    VarSet,        // name <- a new record holding a (see kVar*); args: see kScopeLeavesNames
     ForPrep,       // the iteration state in r[dst..dst+3] over a; jump to the ForNext
     ForNext,       // binds name to the next value and jumps to the body, else falls through (see kForOneCompound)
     Call,          // r[dst] <- a(r[args..args+count])
@@ -119,6 +119,13 @@ constexpr uint8_t kScopeUnlogged = 1, kScopeLeft = 2;
 // opens it, followed by the loop's ForNext: the step makes the ForNext's step too, and opens the
 // block again for the next pass in place of its first step.
 constexpr uint8_t kScopeEndsPass = 4;
+// Flag of a Restore with kScopeEndsPass: no step of the block before a name's declaration names
+// it, the block makes no function and the loop's variable is none of its names, so a range's next
+// pass may leave the block's names standing for their registers as the block opens again: only
+// the declarations' steps and whatever reads the locals or the log from outside the frame's steps
+// could tell, and those set them right first, knowing from each VarSet's `args` how many of the
+// names the pass has declared once it ran (0 for the VarSets of any other block).
+constexpr uint8_t kScopeLeavesNames = 8;
 // Flag of Range: the range only the for loop after it walks (a Range into the loop's state just
 // before its ForPrep), whose bounds the loop keeps in its state, as Ints, without making the range;
 // the step then makes the ForPrep's step and jumps to its target.

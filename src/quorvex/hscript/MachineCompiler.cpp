@@ -1859,6 +1859,66 @@ bool endsBodyBlock(const MachineInstr& end, const MachineInstr& first) {
     return (first.op == MachineOp::VarPush || first.op == MachineOp::VarSet) && (first.flag & kVarMark);
 }
 
+// Whether a step's name site is a name it reads, writes or declares (not a field or method it
+// reaches on an object, nor a site it has none of).
+bool namesIdentifier(const MachineInstr& ins) {
+    switch (ins.op) {
+        case MachineOp::StoreName:
+        case MachineOp::CompoundName:
+        case MachineOp::VarPush:
+        case MachineOp::VarSet:
+        case MachineOp::ForNext:
+        case MachineOp::ForNextChecked:
+        case MachineOp::MakeFunction: return true;
+        case MachineOp::Increment: return (ins.flag & kIncrementKind) == kIncrementName;
+        default: return false;
+    }
+}
+
+// Whether step `ins` may read or write the name of slot `j` itself (its name site, unless
+// `operandsOnly`; an operand naming it or a field of it; a leaf or the store of its arithmetic).
+// Any other reading goes through the locals or the log put in place.
+bool namesSlot(const MachineProgram& p, const MachineInstr& ins, uint32_t j, bool operandsOnly = false) {
+    const auto site = [&](uint32_t name) { return name < p.names.size() && p.names[name].slot == j; };
+    const auto operand = [&](const MachineArg& a) {
+        return (a.kind == MachineArg::Name || a.kind == MachineArg::Field) && (a.slot == j || site(a.index));
+    };
+    if ((!operandsOnly && namesIdentifier(ins) && site(ins.name)) || operand(ins.a) || operand(ins.b) || operand(ins.c)) return true;
+    if (ins.op != MachineOp::Arith && ins.op != MachineOp::ArithBranch && ins.op != MachineOp::ArithOfRun) return false;
+    const MachineArith& arith = p.ariths[ins.count];
+    if (arith.store != MachineArith::kNoStore && (arith.storeSlot == j || site(arith.store))) return true;
+    return std::any_of(arith.nodes.begin(), arith.nodes.end(), [&](const MachineArith::Node& n) { return operand(n.leaf); });
+}
+
+// Whether the loop body block of steps [begin, end) (its Restore at `end`), whose loop binds the
+// name of slot `loopSlot`, may leave its names standing for their registers between passes
+// (kScopeLeavesNames): no step before a name's declaration names it, and no function is made.
+// If so, each of its VarSets knows how many of its names are declared once it has run (`args`).
+bool leavesNamesStanding(MachineProgram& p, size_t begin, size_t end, uint32_t loopSlot) {
+    for (size_t i = begin; i < end; ++i)
+        if (p.code[i].op == MachineOp::MakeFunction) return false;
+    const std::vector<uint32_t>& names = p.scopes[p.code[end].count];
+    std::vector<size_t> declarations;
+    for (const uint32_t j : names) {
+        if (j == loopSlot) return false;
+        size_t i = begin;
+        for (; i < end; ++i) {
+            const MachineInstr& ins = p.code[i];
+            // (Its declaration may read the name it hides: `var t = t`.)
+            if (ins.op == MachineOp::VarSet && p.names[ins.name].slot == j) {
+                if (namesSlot(p, ins, j, true)) return false;
+                break;
+            }
+            // (A declaration's log entry only counts while the block goes unlogged.)
+            if (ins.op != MachineOp::VarPush && namesSlot(p, ins, j)) return false;
+        }
+        if (i == end) return false;
+        declarations.push_back(i);
+    }
+    for (size_t k = 0; k < declarations.size(); ++k) p.code[declarations[k]].args = static_cast<uint32_t>(k + 1);
+    return true;
+}
+
 // A sum, difference, product, remainder, bitwise operation, shift or comparison of a name or a
 // register and an Int constant has a step of its own, which reads the operand in place and the
 // constant from the step; likewise two registers and two names.
@@ -1882,8 +1942,10 @@ void specialise(MachineProgram& p) {
             ins.count = intTruths(ins.bop) ^ (p.code[i + 1].flag != 0 ? 0 : 7);
             if (p.code[i + 1].at.node) ins.flag |= kBranchEnters;
         }
-        if (ins.op == MachineOp::ForNext && ins.flag == 0 && i > 0 && endsBodyBlock(p.code[i - 1], p.code[ins.target]))
+        if (ins.op == MachineOp::ForNext && ins.flag == 0 && i > 0 && endsBodyBlock(p.code[i - 1], p.code[ins.target])) {
             p.code[i - 1].flag |= kScopeEndsPass;
+            if (leavesNamesStanding(p, ins.target, i - 1, p.names[ins.name].slot)) p.code[i - 1].flag |= kScopeLeavesNames;
+        }
         if (intStep && ins.flag == 0 && i + 1 < p.code.size() && p.code[i + 1].op == MachineOp::Call && p.code[i + 1].at.node)
             ins.flag |= kThenCall;
         if ((intStep || ins.op == MachineOp::Binary) && ins.flag == 0 && i + 1 < p.code.size()) {

@@ -1267,7 +1267,6 @@ private:
     // since, unless `ranCode` (an iterator's), which may have changed them.
     template <bool ranCode>
     [[gnu::always_inline]] uint32_t reopenUnlogged(const MachineInstr& end, const MachineInstr* code, uint32_t body) {
-        const MachineInstr& first = code[body];
         if (ranCode || general_) {
             if (!beginUnlogged(p_.scopes[end.count], end.a.index)) return body;
         } else {
@@ -1275,6 +1274,20 @@ private:
             unloggedCount_ = 0;
             unloggedMark_ = end.a.index;
         }
+        return opened(code, body);
+    }
+    // The same for a block whose end left its names standing (kScopeLeavesNames): it is still the
+    // one that goes unlogged, with the same mark, and none of its names is declared yet.
+    [[gnu::always_inline]] uint32_t reopenLeavingNames(const MachineInstr* code, uint32_t body) {
+        namesLeft_ = true;
+        unloggedDeclared_ = 0;
+        unloggedCount_ = 0;
+        return opened(code, body);
+    }
+    // Where a pass of a block opened by its loop's step goes on: past the block's first step when
+    // the opening made it.
+    [[gnu::always_inline]] uint32_t opened(const MachineInstr* code, uint32_t body) {
+        const MachineInstr& first = code[body];
         if (first.op == MachineOp::Mark) return first.follow;
         if (first.op != MachineOp::VarPush) return body;
         enter(first);
@@ -1295,6 +1308,7 @@ private:
     // The held entries of the block's declarations made so far, as logDeclaration makes them.
     [[gnu::noinline]] void logUnlogged() {
         const std::vector<uint32_t>& scope = *std::exchange(unlogged_, nullptr);
+        if (namesLeft_) settleNamesLeft(scope);
         markScope(unloggedMark_);
         for (uint32_t i = 0; i < unloggedCount_; ++i) {
             slots_[scope[i]].held = ++in_.heldDeclarations;
@@ -1311,6 +1325,18 @@ private:
             put(regs_[p_.storage[j]], Value());
         }
         unlogged_ = nullptr;
+        namesLeft_ = false;
+    }
+    // The names of the block (`scope`) that its pass has not declared yet, left standing for the
+    // last pass's registers, stand for no local, as the block's end would have left them. (Their
+    // registers keep what they hold: an initialiser running now may be making its value there.)
+    void settleNamesLeft(const std::vector<uint32_t>& scope) {
+        for (size_t k = unloggedDeclared_; k < scope.size(); ++k) {
+            Slot& slot = slots_[scope[k]];
+            slot.value = nullptr;
+            slot.local = kNotLocal;
+        }
+        namesLeft_ = false;
     }
     // The declaration log taken back to length `mark`: the entries past it that this frame holds
     // (those of `scope`'s slots, else of any it declares), then those of the log itself.
@@ -2338,6 +2364,12 @@ private:
     // frame left by a call begins the next with none.
     uint32_t unloggedCount_ = 0;
     uint32_t unloggedMark_ = 0;  // the block's mark register
+    // While a range's pass opened that block leaving its names standing for the last pass's
+    // registers (kScopeLeavesNames): how many of them the pass has declared, as its last VarSet
+    // told; those past them stand for no local, which settleNamesLeft makes true of their slots before anything but
+    // the block's own steps (which name none of them before its declaration) reads them.
+    bool namesLeft_ = false;
+    uint32_t unloggedDeclared_ = 0;
     Interp::LocalsHolder* heldBefore_;
     int depthBase_;  // the nesting level the run began at, given back however it ends
     Registers regs_;
@@ -3902,24 +3934,32 @@ inline Value Machine::run() {
     onRestore: {
         const MachineInstr& ins = *next;
         if ((ins.flag & kScopeUnlogged) && m->unlogged_) [[likely]] {
-            m->endUnlogged();
-            if (!(ins.flag & kScopeEndsPass)) NEXT_STEP;
+            // A range's next pass may leave the block's names standing (when the budget's count
+            // cannot fail on it, which would leave the block ended).
+            const bool leaves = (ins.flag & kScopeLeavesNames) && m->in_.stepsBeforeCheck() > 0;
+            if (!leaves) {
+                m->endUnlogged();
+                if (!(ins.flag & kScopeEndsPass)) NEXT_STEP;
+            }
             // The loop's ForNext, made here, and the next pass's block opened as its first step would.
             next = &code[pc];
             const MachineInstr& loop = *next;
             pc = loop.follow;
             m->in_.countStep();
             Value* state = &m->regs_[loop.dst];
-            if (const int32_t pass = state[2].rawInt(); pass >= kRangePass) {
+            const int32_t pass = state[2].rawInt();
+            if (pass >= kRangePass) {
                 if (int32_t at; nextInRange(state, pass, at)) {
                     m->bindLoopName(m->p_.names[loop.name], at);
-                    pc = m->reopenUnlogged<false>(ins, code, loop.target);
+                    pc = leaves ? m->reopenLeavingNames(code, loop.target) : m->reopenUnlogged<false>(ins, code, loop.target);
+                } else if (leaves) {
+                    m->endUnlogged();
                 }
-            } else if (pass >= kIteratorPass) {
-                goto onIteratorPass;
-            } else if (m->forNext(loop)) {
-                pc = m->reopenUnlogged<true>(ins, code, loop.target);
+                NEXT_STEP;
             }
+            if (leaves) m->endUnlogged();
+            if (pass >= kIteratorPass) goto onIteratorPass;
+            if (m->forNext(loop)) pc = m->reopenUnlogged<true>(ins, code, loop.target);
             NEXT_STEP;
         }
         if (ins.flag & kScopeLeft) {
@@ -3941,6 +3981,7 @@ inline Value Machine::run() {
     }
     onVarSet: {
         const MachineInstr& ins = *next;
+        m->unloggedDeclared_ = ins.args;
         if (ins.flag & kVarInPlace) {
             m->varSetInPlace(ins);
             NEXT_STEP;
