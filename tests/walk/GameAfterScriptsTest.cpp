@@ -177,11 +177,9 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
 
 // Acts whose change the record does not give back yet, left out of the walk until it does (each
 // fails here when put back): the bitmap pool's length read by its getter's name (it is left at
-// none); every act on a signal, whose `removeAll` destroys the handlers it takes out; and the acts on
-// the sound front end whose calls change the members of its list of sounds (its `revive` and
-// `reviveMembers` bring back the dead ones, whose members the record does not see).
+// none); and every act on a signal, whose `removeAll` destroys the handlers it takes out.
 constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
-constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.sound", "orb.OrbG.signals"};
+constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.signals"};
 
 bool notGivenBackYet(const graph::Act& act) {
     const std::string name = act.name();

@@ -67,14 +67,20 @@ const rt::Array& OrbGroup::membersToWalk() const {
     return array;
 }
 
-rt::Ref<OrbSignal1> OrbGroup::get_memberAdded() {
-    if (!_memberAdded) _memberAdded = rt::make<OrbSignal1>();
-    return _memberAdded;
-}
+rt::Ref<OrbSignal1> OrbGroup::get_memberAdded() { return signalMadeOnRead(_memberAdded, rt::Name("_memberAdded")); }
 
-rt::Ref<OrbSignal1> OrbGroup::get_memberRemoved() {
-    if (!_memberRemoved) _memberRemoved = rt::make<OrbSignal1>();
-    return _memberRemoved;
+rt::Ref<OrbSignal1> OrbGroup::get_memberRemoved() { return signalMadeOnRead(_memberRemoved, rt::Name("_memberRemoved")); }
+
+// The read that makes the signal writes the group's member: a script's read is told as a change
+// of that member, so that the signal it made, with whatever it added to it, goes once the script
+// has ended, and the group is as the game had it.
+rt::Ref<OrbSignal1> OrbGroup::signalMadeOnRead(rt::Ref<OrbSignal1>& signal, rt::Name name) {
+    if (!signal) {
+        const rt::ClassInfo* info = classInfo();
+        const rt::ScriptChanges::Change change(this, info ? info->findInstance(name) : nullptr);
+        signal = rt::make<OrbSignal1>();
+    }
+    return signal;
 }
 
 void OrbGroup::dispatchAdded(OrbBasic* object) {

@@ -166,6 +166,8 @@ private:
     rt::Value create(const rt::ClassInfo* objectClass, const rt::Value& factory);
     void dispatchAdded(OrbBasic* object);
     void dispatchRemoved(OrbBasic* object);
+    // The signal in the member `name`, made on its first read.
+    rt::Ref<OrbSignal1> signalMadeOnRead(rt::Ref<OrbSignal1>& signal, rt::Name name);
     static constexpr int kMaxWalkDepth = 256;
     // Walks the members: `descend(m)` says whether a member group is entered (with `recurse`),
     // `calls(m)` whether `fn` gets the member.

@@ -108,8 +108,9 @@ bool destroyed(const rt::Object& object) {
     return basic && !basic->exists && !intact(basic);
 }
 
-// What a list's entry given back may be: no object, or one still usable.
-bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isString() || usable(entry); }
+// What a list's entry given back may be: no object, or a whole one. A dead member taken out of its
+// group comes back as it went, for the group to take up again.
+bool usableEntry(const rt::Value& entry) { return !entry.isHeap() || entry.isString() || whole(entry); }
 
 // Adds to a list's record what one change did to its entries: `before`, from the entry at `from`,
 // became `now`. Only what lies between the entries both begin and end with is looked at, so that a

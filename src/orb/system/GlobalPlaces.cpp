@@ -66,15 +66,20 @@ bool ownLife(const rt::Value& value) {
            dynamic_cast<const rt::ScriptHost*>(object);
 }
 
-bool usable(const rt::Value& value) {
+bool whole(const rt::Value& value) {
     if (!heldObject(value)) return false;
     if (value.kind() != rt::ValueKind::Instance) return true;
     const rt::Object* object = value.rawObject();
     // A point or rectangle given back to its pool is the pool's, for its next taker.
     if (const auto* point = ofKind<OrbBasePoint>(object)) return !point->_inPool;
     if (const auto* rect = ofKind<OrbRect>(object)) return !rect->_inPool;
-    const auto* basic = ofKind<OrbBasic>(object);
-    return intact(object) && (!basic || basic->exists);
+    return intact(object);
+}
+
+bool usable(const rt::Value& value) {
+    if (!whole(value)) return false;
+    const auto* basic = value.kind() == rt::ValueKind::Instance ? ofKind<OrbBasic>(value.rawObject()) : nullptr;
+    return !basic || basic->exists;
 }
 
 std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& classes) {

@@ -19,6 +19,9 @@ std::vector<FieldPlace> staticPlaces(const std::vector<const rt::ClassInfo*>& cl
 // scripts, tweens and timers come and go.
 bool ownLife(const rt::Value& value);
 
-// Whether an object can be used as it is: not broken, not destroyed if it is a game object, and
-// not given back to its pool.
+// Whether an object is whole: not broken (missing none of the parts its class always holds while
+// it lives) and not given back to its pool. A dead game object may be: a group takes it up again.
+bool whole(const rt::Value& value);
+
+// Whether an object can be used as it is: whole, and in the game if it is a game object.
 bool usable(const rt::Value& value);

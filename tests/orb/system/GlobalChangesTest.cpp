@@ -1,8 +1,9 @@
 // What a script changes by name of the engine's globals is given back when the script ends, unless
 // the game wrote it since: a static's number, a part's switch, a number through its setter (with
 // what the setter set besides), a list's entries through a holder's method, through the list's own
-// methods, at an index (in place too) and through a list kept from an earlier call, and a list
-// replaced, the statics of a class first reached after the state began among them. What the game
+// methods, at an index (in place too, and a group's dead member there) and through a list kept from
+// an earlier call, a list replaced, and a part a read made (a group's signal, made on first read),
+// the statics of a class first reached after the state began among them. What the game
 // itself changes stays, and so does a static whose change is meant to outlast the script.
 //
 // And of any object of the game's, at the switch after its script ended: a field of an object a
@@ -180,6 +181,18 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     const int32_t listeners = OrbG::signals->postUpdate->handlers->length();
     const double stepMS = game->_stepMS;
     const int32_t muteKey = firstMuteKey();
+    // A dead sound in the list of sounds, for the group to take up again, and the list's signals
+    // not made yet: the first read makes them.
+    const rt::Ref<OrbSound> dead = rt::make<OrbSound>();
+    OrbG::sound->list->add(dead.get());
+    dead->kill();
+    const rt::Array& sounds = *OrbG::sound->list->members;
+    const auto deadAt = [&] {
+        return std::find_if(sounds.items.begin(), sounds.items.end(), [&](const rt::Value& m) { return m.rawObject() == dead.get(); }) -
+               sounds.items.begin();
+    };
+    const auto at = deadAt();
+    OrbG::sound->list->_memberAdded = nullptr;
     const Change changes[] = {
         {"a static's number", "OrbG.timeScale = 0;", [] { return OrbG::timeScale == 0; }, [] { return OrbG::timeScale == 1; }},
         {"a part's switch", "OrbG.keys.enabled = false;", [] { return !OrbG::keys->enabled; },
@@ -203,6 +216,12 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
          [&] { return OrbG::plugins->list == plugins && plugins->length() == pluginCount; }},
         {"a list kept from an earlier call", "kept = OrbG.plugins.list; function later() kept.push(5);",
          [&] { return plugins->length() == pluginCount + 1; }, [&] { return plugins->length() == pluginCount; }},
+        {"a group's dead member taken out at its index",
+         "var m = OrbG.sound.list.members; for (i in 0...m.length) if (m[i] != null && !m[i].exists) m[i] = null;",
+         [&] { return deadAt() == sounds.length(); }, [&] { return deadAt() == at && at < sounds.length(); }},
+        {"a signal made by its first read, with a listener", "OrbG.sound.list.memberAdded.add(function(m) {});",
+         [] { return OrbG::sound->list->_memberAdded && OrbG::sound->list->_memberAdded->handlers->length() == 1; },
+         [] { return !OrbG::sound->list->_memberAdded; }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
