@@ -42,6 +42,16 @@ void OrbSound::dropChannel() {
     _channel = nullptr;
 }
 
+platform::SoundChannel* OrbSound::set__channel(platform::SoundChannel* channel) {
+    if (channel == _channel.get()) return channel;
+    const rt::Ref<platform::SoundChannel> taken(channel && channel->playing() ? channel : nullptr);
+    dropChannel();
+    _channel = taken;
+    if (_channel) _channel->addEventListener(platform::Event::SOUND_COMPLETE, _completeListener);
+    set_active(_channel != nullptr);
+    return channel;
+}
+
 void OrbSound::dropSound() {
     if (!_sound) return;
     _sound->removeEventListener("id3", _id3Listener);
@@ -365,7 +375,7 @@ RT_REFLECT(OrbSound, "orb.sound.OrbSound", OrbBasic) {
     r.field("endTime", &OrbSound::endTime);
     r.field("fadeTween", &OrbSound::fadeTween);
     r.field("_sound", &OrbSound::_sound);
-    r.field("_channel", &OrbSound::_channel);
+    r.property("_channel", &OrbSound::_channel, nullptr, &OrbSound::set__channel);
     r.field("_transform", &OrbSound::_transform);
     r.field("_paused", &OrbSound::_paused);
     r.field("_volume", &OrbSound::_volume);

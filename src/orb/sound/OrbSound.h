@@ -75,6 +75,10 @@ public:
     // Seeks: a playing sound restarts at the new time.
     double set_time(double value);
     double get_length() const { return _length; }
+    // The channel handed over is the sound's own, as one it starts is: the one it held stops, and
+    // the new one is heard to its end. One that no longer plays is none: a sound holds a channel
+    // only while it plays.
+    platform::SoundChannel* set__channel(platform::SoundChannel* channel);
     OrbSoundGroup* get_group() const { return group; }
     // Moves the sound into the group (out of its old one); null leaves every group.
     OrbSoundGroup* set_group(OrbSoundGroup* value);

@@ -221,7 +221,7 @@ TEST_F(OrbSoundTest, ASoundLetGoByItsOwnCompletionIsCleanedUpAfterIt) {
 }
 
 // A sound whose channel or platform sound a script let go of by name, and which then goes, is not
-// called back by them: the channel still plays to its end, and completes.
+// called back by them: the channel, stopped or playing on to its end, and the platform sound.
 TEST_F(OrbSoundTest, ASoundGoneBeforeTheChannelItLetGoOfEnds) {
     for (const char* field : {"_channel", "_sound"}) {
         rt::Ref<OrbSound> sound = rt::make<OrbSound>();
@@ -233,6 +233,32 @@ TEST_F(OrbSoundTest, ASoundGoneBeforeTheChannelItLetGoOfEnds) {
         sound = nullptr;
         played->dispatchEvent(rt::make<platform::Event>("id3"));
         run(length + 10);
+    }
+}
+
+// A channel written into a sound by name is the sound's own, as one it starts is: the channel it
+// held stops, one that plays is heard to its end, and one that no longer plays is none.
+TEST_F(OrbSoundTest, AChannelWrittenByNameIsTheSoundsOwn) {
+    enum class Written { None, Playing, Stopped };
+    for (const Written written : {Written::None, Written::Playing, Written::Stopped}) {
+        SCOPED_TRACE(static_cast<int>(written));
+        const rt::Ref<OrbSound> sound = rt::make<OrbSound>();
+        sound->loadEmbedded(rt::Value(kBeep), false, false, counter());
+        sound->play();
+        const rt::Ref<platform::SoundChannel> held = sound->_channel;
+        const rt::Ref<OrbSound> other = rt::make<OrbSound>();
+        other->loadEmbedded(rt::Value(kBeep));
+        other->play();
+        const rt::Ref<platform::SoundChannel> channel = written == Written::None ? nullptr : other->_channel;
+        if (written == Written::Stopped) other->stop();
+        completions = 0;
+        rt::setProperty(rt::Value(sound.get()), "_channel", rt::Value(channel.get()));
+        EXPECT_FALSE(held->playing());
+        EXPECT_EQ(sound->get_playing(), written == Written::Playing);
+        EXPECT_EQ(sound->active, written == Written::Playing);
+        run(sound->get_length() + 10);
+        EXPECT_EQ(completions, written == Written::Playing ? 1 : 0);
+        EXPECT_FALSE(sound->get_playing());
     }
 }
 

@@ -11,7 +11,8 @@
 // a copy, a property set by its setter's name, the display list's children, what a method changed
 // of its holder and a class's method of the engine's globals, what a method changed natively of
 // other objects (a static's list, map and record, a child's list, a group's dead member it took up
-// again) without reading the entries of the containers it leaves alone, and a child the script
+// again, a sound's channel it started, which stops) without reading the entries of the containers
+// it leaves alone, and a child the script
 // took out of a display container. A change whose object was destroyed since is left, and said.
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 #include <functional>
 #include <thread>
 
+#include "../../platform/sound/Tone.h"
 #include "../PlainRefuge.h"
+#include "../SilentAudio.h"
 #include "../input/HeadlessGame.h"
 #include "orb/OrbCamera.h"
 #include "orb/OrbG.h"
@@ -146,6 +149,10 @@ void HeldSettings::spread() {
 
 class GlobalChangesTest : public HeadlessGame {
 protected:
+    void SetUp() override {
+        useSilentAudio();
+        HeadlessGame::SetUp();
+    }
     void TearDown() override {
         Rune::destroyAll();
         HeadlessGame::TearDown();
@@ -242,6 +249,13 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     // out of the list).
     const rt::Ref<OrbSound> dead = rt::make<OrbSound>();
     int32_t sounds = 0;
+    // The game's music, loaded, not playing and kept over switches, and the channel a script
+    // starts it on.
+    const rt::Ref<OrbSound> music = OrbG::sound->music;
+    OrbG::sound->music = rt::make<OrbSound>();
+    OrbG::sound->music->loadEmbedded(rt::Value(platform::Sound::fromBytes(tone::wav(tone::sine(1, 22050, 500)))));
+    OrbG::sound->music->persist = true;
+    rt::Ref<platform::SoundChannel> started;
     const Change changes[] = {
         {"a field of an object a static holds", "GameHeld.settings.volume = 0;", [] { return GameHeld::settings->volume == 0; },
          [] { return GameHeld::settings->volume == 1; }},
@@ -275,6 +289,9 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
          [&] { return !dead->exists && !dead->alive && OrbG::sound->list->length == sounds; }},
         {"a group's dead members revived by its own method", "OrbG.sound.list.reviveMembers();",
          [&] { return dead->exists && dead->alive; }, [&] { return !dead->exists && !dead->alive; }},
+        {"a channel a sound's method started", "OrbG.sound.music.play();",
+         [&] { return (started = OrbG::sound->music->_channel) && started->playing(); },
+         [&] { return !OrbG::sound->music->get_playing() && !started->playing(); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -297,6 +314,7 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     GameHeld::queue = nullptr;
     GameHeld::binds = nullptr;
     GameHeld::record = nullptr;
+    OrbG::sound->music = music;
 }
 
 // A method's call reads the entries of no container it leaves alone, however many its holder
