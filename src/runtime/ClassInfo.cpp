@@ -104,13 +104,13 @@ const Member* ClassInfo::findStatic(Name name) const {
     return it == staticIndex_.end() ? nullptr : &statics_[it->second];
 }
 
-std::vector<const Member*> ClassInfo::instanceFields() const {
+std::vector<const Member*> ClassInfo::instanceFields(bool unlistedToo) const {
     ensureMembers();
     std::vector<const Member*> out;
     for (const Member& m : instance_)
-        if (m.kind != Member::Kind::Method && m.listed) out.push_back(&m);
+        if (m.kind != Member::Kind::Method && (m.listed || unlistedToo)) out.push_back(&m);
     if (super_)
-        for (const Member* m : super_->instanceFields())
+        for (const Member* m : super_->instanceFields(unlistedToo))
             if (findInstance(m->name) == m) out.push_back(m);  // skip names this class redeclares
     return out;
 }

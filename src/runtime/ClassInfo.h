@@ -134,8 +134,9 @@ public:
     const Member* findStatic(Name name) const;
     // The declared fields and properties (storage-less ones included): the class's own in
     // declaration order, then its bases' (a redeclared name once, as the class's own); static
-    // fields and properties of this class only.
-    std::vector<const Member*> instanceFields() const;
+    // fields and properties of this class only. `unlistedToo`: with the instance fields left out
+    // of field lists (callbacks), which a script still reaches by name.
+    std::vector<const Member*> instanceFields(bool unlistedToo = false) const;
     std::vector<const Member*> staticFields() const;
     const std::vector<Member>& ownInstanceMembers() const {
         ensureMembers();

@@ -177,16 +177,12 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
 
 // Acts whose change the record does not give back yet, left out of the walk until it does (each
 // fails here when put back): the bitmap pool's length read by its getter's name (it is left at
-// none); and every act on a signal, whose `removeAll` destroys the handlers it takes out.
+// none).
 constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
-constexpr const char* kHoldersNotGivenBackYet[] = {"orb.OrbG.signals"};
 
 bool notGivenBackYet(const graph::Act& act) {
     const std::string name = act.name();
-    const std::string holder = act.holder.text();
-    return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; }) ||
-           std::any_of(std::begin(kHoldersNotGivenBackYet), std::end(kHoldersNotGivenBackYet),
-                       [&](const std::string& h) { return holder == h || holder.rfind(h + ".", 0) == 0; });
+    return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; });
 }
 
 // Acts of the game's own course, each of which destroys, frees, resets or remakes what it acts on,

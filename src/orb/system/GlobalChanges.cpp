@@ -302,7 +302,8 @@ bool GlobalChanges::isGlobal(const ScriptPlace& place) const { return place.ofCl
 const GlobalChanges::Members& GlobalChanges::membersOf(const rt::ClassInfo& info, bool ofClass) {
     const auto [at, fresh] = membersOf_.try_emplace({&info, ofClass});
     if (!fresh) return at->second;
-    for (const rt::Member* member : ofClass ? info.staticFields() : info.instanceFields()) {
+    // Callbacks too: the game's code sets and lets go of them natively as the other fields.
+    for (const rt::Member* member : ofClass ? info.staticFields() : info.instanceFields(true)) {
         if (kept_.count(member)) continue;
         if (member->hasStorage()) at->second.stored.push_back(member);
         else if (member->propertyRead && !member->propertyWrite) at->second.given.push_back(member);
@@ -700,6 +701,16 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
         bool& flag;
         ~GivingBack() { flag = false; }
     } const givingBack{givingBack_};
+    const auto taken = [&](const Changed& changed) { return !(whose == Whose::Ended && changed.by && *changed.by); };
+    // What the engine's globals' lists get back comes back with what was changed of its own
+    // members, whichever record that is in: a signal's entry the game's code destroyed as it took
+    // it out is put back calling its listener again.
+    std::unordered_set<const rt::Object*> comingBack;
+    if (which == Which::Globals)
+        for (const auto& [place, changed] : globals_)
+            if (place.kind == ScriptPlace::Kind::Entries && taken(changed))
+                for (const EntryChange& entry : changed.entries)
+                    if (const rt::Object* object = entryObject(entry.entry); object && !entry.added) comingBack.insert(object);
     // Members and entries first, then lists and display containers, whose children come back by
     // what the members hold again (a cursor's bitmap). Each the latest change first, as the
     // script's acts are undone: a place one act changed and a later act changed again through
@@ -707,10 +718,14 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
     // as it was before the first, whatever the places' addresses are.
     for (const bool lists : {false, true}) {
         std::vector<std::pair<Record*, Record::iterator>> turn;
-        for (Record* record : {&globals_, which == Which::Everything ? &others_ : nullptr})
-            for (auto at = record ? record->begin() : Record::iterator(); record && at != record->end(); ++at)
-                if ((at->second.place.kind == ScriptPlace::Kind::Entries) == lists && !(whose == Whose::Ended && at->second.by && *at->second.by))
+        for (Record* record : {&globals_, &others_}) {
+            const bool whole = record == &globals_ || which == Which::Everything;
+            if (!whole && comingBack.empty()) continue;
+            for (auto at = record->begin(); at != record->end(); ++at)
+                if ((at->second.place.kind == ScriptPlace::Kind::Entries) == lists && taken(at->second) &&
+                    (whole || comingBack.count(at->second.place.holder)))
                     turn.emplace_back(record, at);
+        }
         std::sort(turn.begin(), turn.end(), [](const auto& a, const auto& b) { return a.second->second.made > b.second->second.made; });
         for (const auto& [record, at] : turn) {
             Changed& changed = at->second;

@@ -17,7 +17,7 @@
 #include "runtime/Weak.h"
 
 // What scripts changed of what they did not make, so that it is given back when they end: any
-// object of the game's, however a script reached it, through any member (a field, a property's
+// object of the game's, however a script reached it, through any member (a field, a callback, a property's
 // setter, by name or by the setter's own name, with what it changes of its holder's stored
 // members), any entry (of a list, a map, a record, the display list's children), what a method it
 // called changed of its holder (its members and the entries of the containers it holds; of one of
@@ -31,7 +31,8 @@
 // script that made that change; a list, the entries scripts added and those they took out. Once
 // that script has ended, a place is given back if it still holds what the script left: the game
 // has not written it since. Places are given back the latest change first, as acts are undone. A list loses the entries the scripts added and gets back those they
-// took out, whatever else the game did with it; a display container loses the children they added,
+// took out, whatever else the game did with it, with what was changed of their own members (a
+// signal's entry the game's code destroyed as it took it out); a display container loses the children they added,
 // and gets back those they took out by its own methods, and those the game's code took out in a
 // call of another object's that the engine's globals still hold (not a destroyed camera's sprite).
 // A change whose object was destroyed since is left, and said. Fields a script adds to a save's
@@ -39,7 +40,8 @@
 // kept (`keep`). A save whose record holds what was given back is written again.
 //
 // The engine's globals (globalPlaces: the statics of every class, the fields of OrbG's parts and
-// their lists) are given back as soon as their script ended, and before a state is left; the rest
+// their lists, and what their lists get back) are given back as soon as their script ended, and
+// before a state is left; the rest
 // (the objects of a song, the game's settings and binds) at the switch after their script ended,
 // so that what a mod did to its song's objects holds while its song plays.
 //

@@ -15,5 +15,5 @@ public:
     // The entry is removed after its first call.
     bool dispatchOnce;
 
-    void destroy() override { listener = rt::Value(); }
+    void destroy() override;
 };

@@ -2,14 +2,15 @@
 // the game wrote it since: a static's number, a part's switch, a number through its setter (with
 // what the setter set besides), a list's entries through a holder's method, through the list's own
 // methods, at an index (in place too, and a group's dead member there) and through a list kept from
-// an earlier call, a list replaced, and a part a read made (a group's signal, made on first read),
-// the statics of a class first reached after the state began among them. What the game
+// an earlier call, a list replaced, a part a read made (a group's signal, made on first read), and
+// a signal's entries, which the game's code destroys as it takes them out, the statics of a class
+// first reached after the state began among them. What the game
 // itself changes stays, and so does a static whose change is meant to outlast the script.
 //
 // And of any object of the game's, at the switch after its script ended: a field of an object a
 // static holds, a map's and a record's entries, a property read back through a getter that makes
 // a copy, a property set by its setter's name, the display list's children, what a method changed
-// of its holder and a class's method of the engine's globals, what a method changed natively of
+// of its holder (a callback among them) and a class's method of the engine's globals, what a method changed natively of
 // other objects (a static's list, map and record, a child's list, a group's dead member it took up
 // again, a sound's channel it started, which stops) without reading the entries of the containers
 // it leaves alone, and a child the script
@@ -38,6 +39,7 @@
 #include "orb/system/frontEnds/SignalFrontEnd.h"
 #include "orb/system/frontEnds/SoundFrontEnd.h"
 #include "orb/util/OrbSignal0.h"
+#include "orb/util/OrbSignalHandler.h"
 #include "orb/util/OrbTimer.h"
 #include "orb/util/OrbTimerManager.h"
 #include "quorvex/rune/Rune.h"
@@ -90,8 +92,8 @@ const rt::ClassInfo* lateClass() {
 }
 
 // Settings of the game's that a static holds, as a script reaches them: a field, a list, a child,
-// a method that changes the field and the list, one that changes the field alone, and one that
-// changes what others hold (defined below GameHeld).
+// a callback, a method that changes the field and the list, one that changes the field alone, one
+// that lets go of the callback, and one that changes what others hold (defined below GameHeld).
 class HeldSettings : public rt::Object {
     RT_CLASS(HeldSettings);
 
@@ -99,11 +101,13 @@ public:
     double volume = 1;
     rt::Ref<rt::Array> items = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
     rt::Ref<HeldSettings> child;
+    rt::Value onChange;
     void mute() {
         volume = 0;
         items->items.clear();
     }
     void quiet() { volume = 0; }
+    void forget() { onChange = rt::Value(); }
     void spread();
 };
 RT_REFLECT(HeldSettings, "tests.HeldSettings", rt::Object) {
@@ -111,7 +115,9 @@ RT_REFLECT(HeldSettings, "tests.HeldSettings", rt::Object) {
     r.field("items", &HeldSettings::items);
     r.field("child", &HeldSettings::child);
     r.method("mute", &HeldSettings::mute);
+    r.functionField("onChange", &HeldSettings::onChange);
     r.method("quiet", &HeldSettings::quiet);
+    r.method("forget", &HeldSettings::forget);
     r.method("spread", &HeldSettings::spread);
 }
 
@@ -180,6 +186,13 @@ struct Change {
 
 bool plugin(int32_t at, const rt::Object* expected) { return OrbG::plugins->list->get(at).rawObject() == expected; }
 int32_t firstMuteKey() { return OrbG::sound->muteKeys->get(0).toInt(); }
+// The entries of the signal every switch dispatches, each with its listener.
+std::vector<std::pair<const rt::Object*, const rt::Object*>> switchListeners() {
+    std::vector<std::pair<const rt::Object*, const rt::Object*>> entries;
+    for (const rt::Value& entry : OrbG::signals->preStateSwitch->handlers->items)
+        entries.emplace_back(entry.rawObject(), entry.as<OrbSignalHandler>()->listener.rawObject());
+    return entries;
+}
 
 TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     const rt::Ref<rt::Array> plugins = OrbG::plugins->list;
@@ -200,6 +213,7 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
     };
     const auto at = deadAt();
     OrbG::sound->list->_memberAdded = nullptr;
+    const std::vector<std::pair<const rt::Object*, const rt::Object*>> switchHandlers = switchListeners();
     const Change changes[] = {
         {"a static's number", "OrbG.timeScale = 0;", [] { return OrbG::timeScale == 0; }, [] { return OrbG::timeScale == 1; }},
         {"a part's switch", "OrbG.keys.enabled = false;", [] { return !OrbG::keys->enabled; },
@@ -229,6 +243,8 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedIsGivenBackWhenItEnds) {
         {"a signal made by its first read, with a listener", "OrbG.sound.list.memberAdded.add(function(m) {});",
          [] { return OrbG::sound->list->_memberAdded && OrbG::sound->list->_memberAdded->handlers->length() == 1; },
          [] { return !OrbG::sound->list->_memberAdded; }},
+        {"a signal's entries the game's code destroyed as it took them out", "OrbG.signals.preStateSwitch.removeAll();",
+         [] { return OrbG::signals->preStateSwitch->handlers->length() == 0; }, [&] { return switchListeners() == switchHandlers; }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -256,6 +272,7 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
     OrbG::sound->music->loadEmbedded(rt::Value(platform::Sound::fromBytes(tone::wav(tone::sine(1, 22050, 500)))));
     OrbG::sound->music->persist = true;
     rt::Ref<platform::SoundChannel> started;
+    const rt::Ref<rt::Function> onChange = rt::makeFunction("onChange", 0, [](std::span<const rt::Value>) { return rt::Value(); });
     const Change changes[] = {
         {"a field of an object a static holds", "GameHeld.settings.volume = 0;", [] { return GameHeld::settings->volume == 0; },
          [] { return GameHeld::settings->volume == 1; }},
@@ -268,6 +285,8 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         {"what a method changed of its holder and the lists it holds", "GameHeld.settings.mute();",
          [] { return GameHeld::settings->volume == 0 && GameHeld::settings->items->length() == 0; },
          [] { return GameHeld::settings->volume == 1 && GameHeld::settings->items->length() == 2; }},
+        {"a callback a method let go of", "GameHeld.settings.forget();", [] { return GameHeld::settings->onChange.isNull(); },
+         [&] { return GameHeld::settings->onChange.rawObject() == onChange.get(); }},
         {"what a class's method changed of the engine's globals", "GameHeld.apply();", [] { return OrbG::updateFramerate == 1; },
          [] { return OrbG::updateFramerate == 60; }},
         {"what a method changed of other objects than its holder", "GameHeld.settings.spread();",
@@ -297,6 +316,7 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         SCOPED_TRACE(c.name);
         GameHeld::settings = rt::make<HeldSettings>();
         GameHeld::settings->child = rt::make<HeldSettings>();
+        GameHeld::settings->onChange = rt::Value(onChange);
         GameHeld::queue = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
         GameHeld::binds = rt::make<rt::StringMap>();
         for (const char* action : {"up", "down"}) GameHeld::binds->set(action, rt::make<rt::Array>(std::initializer_list<rt::Value>{38}));
