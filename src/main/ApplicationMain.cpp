@@ -18,6 +18,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/FullScreenEvent.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/ui/Mouse.h"
 #include "runtime/Record.h"
 
 namespace {
@@ -103,6 +104,8 @@ void ApplicationMain::create(const rt::Value& config) {
     if (const rt::Record* record = config.asRecord()) applyConfig(*record, window);
     platform::CommandLine::applyWindowOptions(arguments, window);
     runningApplication = new platform::Application(window);
+    // The game hides the system's pointer as it starts: no part of the first frame.
+    platform::Mouse::keepUntilFirstFrame();
     runningApplication->meta = {{"build", "96"},
                                 {"company", "Korvanelith"},
                                 {"file", "MYTHSOFMURROWMERE"},

@@ -16,6 +16,7 @@
 #include "platform/events/GamepadEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
 
 using namespace platform;
@@ -122,6 +123,30 @@ TEST_F(ApplicationTest, TasksPostedFromAWorkerRunOnTheNextFrameBeforeEnterFrame)
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(app->runFrame());
     EXPECT_EQ(heard, (std::vector<std::string>{"task", Event::ENTER_FRAME}));
+}
+
+// The system's pointer kept until the first frame is set as last asked once that frame is shown,
+// and at once from then on.
+TEST_F(ApplicationTest, ThePointerKeptUntilTheFirstFrameIsSetAsLastAsked) {
+    const auto pointerShown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+    ASSERT_TRUE(pointerShown());
+    Mouse::keepUntilFirstFrame();
+    Mouse::show();
+    Mouse::hide();
+    EXPECT_TRUE(pointerShown());
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_FALSE(pointerShown());
+    Mouse::show();
+    EXPECT_TRUE(pointerShown());
+
+    // A pointer hidden, then shown again before the first frame stays shown.
+    app.reset();
+    open(true);
+    Mouse::keepUntilFirstFrame();
+    Mouse::hide();
+    Mouse::show();
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_TRUE(pointerShown());
 }
 
 TEST_F(ApplicationTest, RunPacesFramesAtTheStageRateAndEndsOnQuit) {

@@ -18,6 +18,7 @@
 #include "platform/media/Video.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/GameInput.h"
+#include "platform/ui/Mouse.h"
 #include "runtime/CaughtError.h"
 #include "runtime/Error.h"
 
@@ -144,14 +145,15 @@ Application::~Application() {
     if (context_) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     // Each as it was started: SDL counts the starts of the events under both.
-    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (firstFrameShown_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Application::startControllers() {
-    controllersStarted_ = true;
+void Application::afterFirstFrame() {
+    firstFrameShown_ = true;
     // Without them the game runs on, its keys and mouse as before.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Mouse::firstFrameShown();
 }
 
 bool Application::runFrame() {
@@ -181,7 +183,7 @@ void Application::frame() {
         stage_->render(*renderer_);
         present();
     });
-    if (!controllersStarted_) startControllers();
+    if (!firstFrameShown_) afterFirstFrame();
 }
 
 int Application::run() {

@@ -94,9 +94,11 @@ private:
     void openSoftware(const WindowAttributes& attributes);
     // Shows the frame just drawn.
     void present();
-    // Starts SDL's game controllers after the first frame is shown: finding the devices is no
-    // part of that frame, and those already plugged in are announced at the next frame's events.
-    void startControllers();
+    // After the first frame is shown, what that frame does not need: SDL's game controllers
+    // started (those already plugged in are announced at the next frame's events) and the
+    // system's pointer set as the program last asked, when it kept it until then
+    // (Mouse::keepUntilFirstFrame).
+    void afterFirstFrame();
     // The size of the frame the window shows, in pixels.
     void drawableSize(int& width, int& height) const;
     void updateStageSize();
@@ -112,7 +114,7 @@ private:
     rt::Ref<Sprite> root_;
     rt::Ref<Event> enterFrame_;
     bool running_ = true;
-    bool controllersStarted_ = false;
+    bool firstFrameShown_ = false;  // and with it the game controllers started
     int exitCode_ = 0;
 };
 
