@@ -460,6 +460,13 @@ std::vector<Value> ofEntries(const Value& map, Of&& of) {
 }  // namespace
 
 std::vector<Value> mapKeys(const Value& map) {
+    if (const StringMap* m = map.asStringMap()) {
+        ScriptMemory::checkRoom(m->size() * sizeof(Value));
+        std::vector<Value> out;
+        out.reserve(m->size());
+        for (size_t i = 0; i < m->size(); ++i) out.push_back(m->keyText(i));
+        return out;
+    }
     return ofEntries(map, [](const auto& entry) { return keyOf(entry.first); });
 }
 

@@ -81,6 +81,17 @@ public:
         wrote();
         return true;
     }
+    // The key of entry `at` as a script's text: the text object the map last found there (so that
+    // a look with it takes the entry at once), else a new one, remembered while the map has no more
+    // entries than it remembers texts, so that a map's keys listed again are the same texts.
+    Value keyText(size_t at) const
+        requires kTextKeys
+    {
+        if (const String* known = memo_.textAt(at)) return Value(Ref<String>(const_cast<String*>(known)));
+        Ref<String> made = String::make(entries_[at].first);
+        if (entries_.size() <= TextKeyMemo::kSlots) memo_.remember(*made, at);
+        return Value(std::move(made));
+    }
     // get and set at a site that reads and writes one key: the entry where the site last found it
     // is taken without comparing keys while the map's keys are as they were then.
     Value get(const Key& k, KeySite& site) const {

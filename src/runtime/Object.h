@@ -105,6 +105,8 @@ public:
     // (ScriptChanges::Change): it says so with `noticeChanges` as it is made.
     virtual MadeBy* madeByRecord() noexcept { return nullptr; }
     bool noticesChanges() const noexcept { return noticesChanges_; }
+    // Whether a weak reference has ever read it: one that reads it later sees it alive.
+    bool weaklyWatched() const noexcept { return watched_.load(std::memory_order_relaxed); }
 
 protected:
     void noticeChanges() noexcept { noticesChanges_ = true; }

@@ -18,6 +18,7 @@ namespace rt {
 class TextKeyMemo {
 public:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr uint32_t kSlots = 4;
 
     // The entry where `key` was last found, else kNone.
     [[gnu::always_inline]] size_t find(const String& key) const noexcept {
@@ -32,13 +33,18 @@ public:
         at_[next_] = static_cast<uint32_t>(at);
         next_ = (next_ + 1) % kSlots;
     }
+    // The text remembered at entry `at`, else null.
+    const String* textAt(size_t at) const noexcept {
+        for (uint32_t i = 0; i < kSlots; ++i)
+            if (keys_[i] && at_[i] == at) return keys_[i].get();
+        return nullptr;
+    }
     void forget() noexcept {
         for (Ref<String>& key : keys_)
             if (key) key = nullptr;
     }
 
 private:
-    static constexpr uint32_t kSlots = 4;
     Ref<String> keys_[kSlots];
     uint32_t at_[kSlots] = {};
     uint32_t next_ = 0;

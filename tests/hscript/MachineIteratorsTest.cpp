@@ -36,7 +36,21 @@ INSTANTIATE_TEST_SUITE_P(KeysAndValues, SameValueAsTheTreeWalk, testing::Values(
     "var m = ['x' => 1, 'y' => 2, 'z' => 3]; var it = m.keyValueIterator(); var r = []; for (kv in it) { r.push(kv.key); "
     "if (it.hasNext()) r.push(it.next().value); m.set('w', 4); } r",
     "var m = [1 => 'a', 2 => 'b']; var s = ''; for (kv in m.keyValueIterator()) { if (kv.key == 2) continue; s += kv.value; } s",
-    "var kvs = []; for (kv in [1, 2].keyValueIterator()) kvs.push(kv); kvs[0].value = 10; [kvs[0].value, kvs[1].key]"));
+    "var kvs = []; for (kv in [1, 2].keyValueIterator()) kvs.push(kv); kvs[0].value = 10; [kvs[0].value, kvs[1].key]",
+    // Pairs kept on some passes (by a list, by the last pass's local) and held only for a while on
+    // others: each pass's pair is its own, as it was given, whatever the ones before it became.
+    "var m = ['a' => 1, 'b' => 2, 'c' => 3, 'd' => 4, 'e' => 5]; var kept = []; var prev = null; var r = []; "
+    "for (kv in m.keyValueIterator()) { if (kv.value % 2 == 0) kept.push(kv); var t = [kv]; t.pop(); "
+    "if (prev != null) r.push(prev.key + prev.value); if (kv.value != 3) prev = kv; kv.value *= 10; } "
+    "for (p in kept) r.push(p.key + p.value); r",
+    "var r = []; for (kv in [10, 20, 30, 40].keyValueIterator()) { r.push(kv.extra); kv.extra = kv.key; } var f = []; "
+    "for (kv in ['x' => 1, 'y' => 2, 'z' => 3].keyValueIterator()) { r.push(kv.key); kv = {key: 'mine', value: 0}; } "
+    "for (kv in ['u' => 7, 'v' => 8].keyValueIterator()) { f.push(function() return kv.key + kv.value); kv.value++; } "
+    "for (g in f) r.push(g()); r",
+    // A map's keys listed again and again, appended to, and looked up with, as the map changes.
+    "var m = ['a' => 1, 'b' => 2]; var r = []; for (i in 0...2) for (k in m.keys()) { r.push(k + m[k]); k += '!'; r.push(k); } "
+    "m.remove('a'); m.set('c', 3); for (kv in m.keyValueIterator()) { var t = kv.key; t += '?'; r.push(t + m[kv.key]); } "
+    "for (k in m.keys()) { m.set(k + k, 0); r.push(m[k]); } r.push([for (k in m.keys()) k].join(',')); r"));
 
 // (The counter is captured, so every value made by `count` has functions of the same bodies.)
 #define COUNT_DOWN "function count(k) { var c = k; return {hasNext: function() return c > 0, next: function() return c--}; } "

@@ -2872,6 +2872,7 @@ void Machine::forPrep(const MachineInstr& ins) {
         state[2] = Value(int32_t{kRangePass});
     } else if (it.as<rt::KeyValueIterator>()) {
         state[0] = std::move(it);
+        state[1] = Value();
         state[2] = Value(int32_t{kKeyValuePass});
     } else if (Interp::isMap(it)) {
         // The values as they are as the loop begins, which the loop alone sees.
@@ -2915,7 +2916,24 @@ bool Machine::forNext(const MachineInstr& ins) {
         }
         case kKeyValuePass: {
             auto* pairs = static_cast<rt::KeyValueIterator*>(state[0].rawObject());
-            if (!pairs->hasNext()) return false;
+            if (!pairs->hasNext()) {
+                state[1] = Value();
+                return false;
+            }
+            if (Slot& slot = slots_[s.slot]; slot.local == kFrameVar) {
+                // The pair bound last pass takes the next one in place while nothing but the
+                // variable, r[dst + 1] and what held it as it was bound holds it (their count in
+                // r[dst + 3]) and no weak reference has read it: nothing else can see it change.
+                Value& held = state[1];
+                if (rt::Record* last = rt::recordOf(held); last && slot.value->rawObject() == last &&
+                    last->refCount() == state[3].rawInt() && !last->weaklyWatched() && pairs->nextInto(*last))
+                    return true;
+                held = pairs->next();
+                put(*slot.value, held);
+                put(state[3], held.rawObject()->refCount());
+                return true;
+            }
+            state[1] = Value();
             bindLoopName(s, pairs->next());
             return true;
         }
