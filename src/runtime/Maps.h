@@ -141,6 +141,11 @@ public:
     }
     size_t size() const { return entries_.size(); }
     const std::vector<std::pair<Key, Value>>& entries() const { return entries_; }
+    // k's entry among entries(), or null: found by the index where the map has one.
+    const std::pair<Key, Value>* entryOf(const Key& k) const {
+        const size_t at = find(k);
+        return at == kNone ? nullptr : &entries_[at];
+    }
     // Whether the map has its hash index, which holds a second copy of every key.
     bool indexed() const noexcept { return !index_.empty(); }
     // From now on each write of the map (set, update, remove, clear) counts in watchedMapWrites.

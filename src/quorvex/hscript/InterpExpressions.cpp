@@ -35,13 +35,10 @@ const rt::Value* Interp::findGlobal(rt::Name n, uint32_t& hint) const {
     const std::string& key = n.str();
     const auto& entries = variables->entries();
     if (hint < entries.size() && sameText(entries[hint].first, key)) return &entries[hint].second;
-    if (!variables->exists(key)) return nullptr;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].first == key) {
-            hint = static_cast<uint32_t>(i);
-            return &entries[i].second;
-        }
-    return nullptr;
+    const auto* entry = variables->entryOf(key);
+    if (!entry) return nullptr;
+    hint = static_cast<uint32_t>(entry - entries.data());
+    return &entry->second;
 }
 
 void Interp::invalidAccess(rt::Name f) { error(ErrorDef::make(ErrorDef::EInvalidAccess, rt::Value(f.str()))); }
