@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "quorvex/hscript/SourceSpan.h"
@@ -67,8 +68,15 @@ static_assert(sizeof(Expr) <= rt::ValuePool::kMaxBytes, "a node fits a block of 
 
 using ExprRef = rt::Ref<Expr>;
 
+// The node a value holds, else null. (A node's class is final, so its dynamic type alone tells,
+// without a call for its class's reflection.)
+inline Expr* exprIn(const rt::Value& v) noexcept {
+    rt::Object* o = v.rawObject();
+    return o && typeid(*o) == typeid(Expr) ? static_cast<Expr*>(o) : nullptr;
+}
+
 // Reading the arguments of a node kind by position.
-inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return argOf(d, i).as<Expr>(); }
+inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return exprIn(argOf(d, i)); }
 inline rt::EnumValue* argEnum(const rt::EnumValue& d, size_t i) { return argOf(d, i).asEnumValue(); }
 inline rt::Array* argArray(const rt::EnumValue& d, size_t i) { return argOf(d, i).asArray(); }
 // The node kind of an expression, or -1 for a missing node or a value of another enum.

@@ -1,6 +1,7 @@
 #include "quorvex/hscript/InterpFunction.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <iterator>
@@ -8,8 +9,8 @@
 #include <utility>
 
 #include "quorvex/hscript/NodeNames.h"
+#include "quorvex/hscript/SubExpressions.h"
 #include "quorvex/hscript/Syntax.h"
-#include "quorvex/hscript/Tools.h"
 #include "runtime/ScriptDoor.h"
 
 namespace quorvex::hscript {
@@ -20,36 +21,57 @@ uint64_t nextId() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Adds the names `e` and what is below it name to `names`, each once; false when it reads locals by
-// name. The nodes of one name mostly share their kind (the parser's), so a kind met before (one of
-// the first in `seen`) is passed over without its name being made again.
-bool addNamesOf(const Expr* e, std::vector<rt::Name>& names, std::vector<const rt::EnumValue*>& seen) {
-    static constexpr size_t kSeenKept = 32;
-    switch (kindOf(e)) {
-        case ExprDef::EIdent:
-            if (std::find(seen.begin(), seen.end(), e->e.get()) != seen.end()) return true;
-            if (seen.size() < kSeenKept) seen.push_back(e->e.get());
-            [[fallthrough]];
-        case ExprDef::ENew: {
-            const rt::Name n = nameOf(argOf(*e->e, 0));
-            if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-            break;
+// The names a function literal's body and what is below it name, each once, found by one walk of
+// its nodes: false when the body reads locals by name. The nodes of one name mostly share their kind
+// (the parser's), so a kind met before (one of the first in `seen`) is passed over without its name
+// being made again.
+class NameWalk {
+public:
+    explicit NameWalk(std::vector<rt::Name>& names) : names_(names) {}
+
+    bool node(const Expr* e) {
+        const rt::EnumValue* d = e->e.get();
+        if (!d || d->enumInfo != ExprDef::info()) return true;
+        // (Held while it is read: a name that is no text is read by its text form, which may run a
+        // script's toString, which may replace the node's kind.)
+        const EnumRef hold(const_cast<rt::EnumValue*>(d));
+        switch (d->index) {
+            case ExprDef::EIdent:
+                if (std::find(seen_.begin(), seen_.begin() + seenCount_, d) != seen_.begin() + seenCount_) return true;
+                if (seenCount_ < seen_.size()) seen_[seenCount_++] = d;
+                add(argOf(*d, 0));
+                return true;
+            case ExprDef::ENew: add(argOf(*d, 0)); break;
+            case ExprDef::EField: {
+                const rt::Value& member = argOf(*d, 1);
+                if (member.isString() ? Interp::readsLocalsByName(member.asString()->view()) : Interp::readsLocalsByName(member.toString()))
+                    return false;
+                break;
+            }
+            case ExprDef::EImport:
+            case ExprDef::EUsing:
+            case ExprDef::EEnum: return false;
+            default:
+                if (!hasSubExpressions(d->index)) return true;
+                break;
         }
-        case ExprDef::EField: {
-            const rt::Value& member = argOf(*e->e, 1);
-            if (member.isString() ? Interp::readsLocalsByName(member.asString()->view()) : Interp::readsLocalsByName(member.toString()))
-                return false;
-            break;
-        }
-        case ExprDef::EImport:
-        case ExprDef::EUsing:
-        case ExprDef::EEnum: return false;
-        default: break;
+        bool named = true;
+        visitSubExpressions<false>(d->index, d->args, true, [&](const rt::Value& sub) {
+            if (!named) return;
+            if (const Expr* s = exprIn(sub)) named = node(s);
+        });
+        return named;
     }
-    bool named = true;
-    Tools::forEachSub(e, [&](const Expr* sub) { named = named && addNamesOf(sub, names, seen); });
-    return named;
-}
+
+private:
+    void add(const rt::Value& text) {
+        const rt::Name n = nameOf(text);
+        if (std::find(names_.begin(), names_.end(), n) == names_.end()) names_.push_back(n);
+    }
+    std::vector<rt::Name>& names_;
+    std::array<const rt::EnumValue*, 32> seen_{};
+    size_t seenCount_ = 0;
+};
 
 }  // namespace
 
@@ -60,8 +82,7 @@ const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* 
     // (A parameter named as a local takes that local's entry, as it would in the full list.)
     for (const Param& p : params)
         if (std::find(found.names.begin(), found.names.end(), p.name) == found.names.end()) found.names.push_back(p.name);
-    std::vector<const rt::EnumValue*> seen;
-    found.all = !addNamesOf(body, found.names, seen);
+    found.all = body && !NameWalk(found.names).node(body);
     if (found.all) found.names.clear();
     captures_ = std::move(found);
     return captures_;

@@ -176,6 +176,11 @@ void arithOverBinaryRuns(MachineProgram& p) {
     // into the run (a check of an operator inside the tree that walked its node) passes it by.
     std::vector<std::pair<size_t, MachineInstr>> steps;
     for (size_t begin = 0; begin < n;) {
+        // (Most steps begin no run: passed over before any tree is looked for.)
+        if (p.code[begin].op != MachineOp::Binary || covered[begin] || begin + 1 == n || p.code[begin + 1].op != MachineOp::Binary) {
+            ++begin;
+            continue;
+        }
         // The longest run from here that makes one tree (of a bounded length, which keeps the
         // search short however long the run).
         size_t last = begin;
@@ -218,7 +223,7 @@ void arithOverBinaryRuns(MachineProgram& p) {
         const auto before = std::lower_bound(steps.begin(), steps.end(), at, [](const auto& s, uint32_t x) { return s.first < x; });
         return static_cast<uint32_t>(at + (before - steps.begin()));
     };
-    std::vector<MachineInstr> code;
+    MachineSteps code;
     code.reserve(n + steps.size());
     auto next = steps.begin();
     for (size_t i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "quorvex/hscript/AlignedRoom.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/InterpFunction.h"
 #include "quorvex/hscript/InterpOperator.h"
@@ -234,6 +235,7 @@ struct alignas(32) MachineInstr {
     // program first runs: MachineProgram::linked).
     mutable const void* run = nullptr;
 };
+using MachineSteps = std::vector<MachineInstr, AlignedRoom<MachineInstr>>;
 static_assert(sizeof(MachineInstr) == 128, "a step found from its number by a shift");
 
 // A loop's body, [begin, end) of the code, and where a break or continue raised inside it
@@ -385,7 +387,7 @@ struct ParamSlots {
     // the function shares with the code that declared it, which the function holds), and every
     // other name is no local. Made once for each function, so a frame copies it rather than looking
     // a name up.
-    std::vector<MachineSlot> frame;
+    std::vector<MachineSlot, AlignedRoom<MachineSlot>> frame;
     // Sets a frame's slots, with the globals found by a caller of the same program ([1]) or none
     // ([0]): when the parameters are the first slots, in order, of a program of at most kMax slots
     // and the function captured nothing, at once (the other names no locals); else as a copy of
@@ -435,13 +437,13 @@ struct MachineProgram {
     // For each scope the body takes back (a block, a loop, a try), the slots of the names declared
     // in it, which its Restore steps look at.
     std::vector<std::vector<uint32_t>> scopes;
-    std::vector<MachineInstr> code;
+    MachineSteps code;
     // The code as it runs while every operator of `checkedOps` (those of its CheckOp steps, and of
     // the steps that check their own operator) is known to hold its own entry: the same steps at
     // the same places, but that a CheckOp's place holds the step after it, a step that checks its
     // own operator has no node to walk (so checks nothing) and an update of a field or an element
     // checks none (kUpdateOwn), so that no step is spent on a check that would find nothing to do.
-    std::vector<MachineInstr> passing;
+    MachineSteps passing;
     uint64_t checkedOps = 0;
     std::vector<rt::Value> constants;
     std::vector<MachineName> names;

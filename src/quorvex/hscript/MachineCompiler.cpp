@@ -2013,10 +2013,10 @@ void passOverChecks(MachineProgram& p) {
 // item by item cost more than most of a short body's compile. The items are then copied into a
 // list of their number. (A compile begun while another makes its lists makes its own; a room grown
 // past a long body's is let go.)
-template <class T>
+template <class List>
 class KeptRoom {
 public:
-    explicit KeptRoom(std::vector<T>& made) : made_(made), taken_(!std::exchange(inUse_, true)) {
+    explicit KeptRoom(List& made) : made_(made), taken_(!std::exchange(inUse_, true)) {
         if (taken_) made_.swap(room_);
     }
     ~KeptRoom() { finish(); }
@@ -2026,7 +2026,7 @@ public:
     // The items made, moved into a list of their number, and the room given back.
     void finish() {
         if (!std::exchange(taken_, false)) return;
-        std::vector<T> exact(std::make_move_iterator(made_.begin()), std::make_move_iterator(made_.end()));
+        List exact(std::make_move_iterator(made_.begin()), std::make_move_iterator(made_.end()));
         made_.swap(exact);
         if (exact.capacity() <= kLongestKept) {
             exact.clear();
@@ -2037,9 +2037,9 @@ public:
 
 private:
     static constexpr size_t kLongestKept = 512;
-    static inline thread_local std::vector<T> room_;
+    static inline thread_local List room_;
     static inline thread_local bool inUse_ = false;
-    std::vector<T>& made_;
+    List& made_;
     bool taken_;
 };
 

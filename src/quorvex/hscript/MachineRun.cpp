@@ -1567,7 +1567,7 @@ private:
     static inline const void* const* stepCode_ = nullptr;
     static void link(const MachineProgram& p) {
         if (p.linked) return;
-        for (const std::vector<MachineInstr>* form : {&p.code, &p.passing})
+        for (const MachineSteps* form : {&p.code, &p.passing})
             for (const MachineInstr& ins : *form) ins.run = stepCode_[codeOf(ins)];
         p.linked = true;
     }
@@ -2394,7 +2394,7 @@ private:
     // code), else leaves it.
     void runningStep(const MachineInstr* step) noexcept {
         const std::less<const MachineInstr*> before;
-        for (const std::vector<MachineInstr>* form : {&p_.code, &p_.passing})
+        for (const MachineSteps* form : {&p_.code, &p_.passing})
             if (!before(step, form->data()) && before(step, form->data() + form->size())) {
                 at_ = step->place;
                 return;
