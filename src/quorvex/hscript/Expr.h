@@ -68,18 +68,19 @@ static_assert(sizeof(Expr) <= rt::ValuePool::kMaxBytes, "a node fits a block of 
 
 using ExprRef = rt::Ref<Expr>;
 
-// The node a value holds, else null. (A node's class is final, so its dynamic type alone tells,
-// without a call for its class's reflection.)
-inline Expr* exprIn(const rt::Value& v) noexcept {
+// The node a value holds, else null. A node's class is final, so its dynamic type alone tells,
+// found without a call for its class's reflection; the program holds one description of the type
+// (the class's virtual functions are defined in one file), so its address is compared, not its name.
+[[gnu::always_inline]] inline Expr* exprIn(const rt::Value& v) noexcept {
     rt::Object* o = v.rawObject();
-    return o && typeid(*o) == typeid(Expr) ? static_cast<Expr*>(o) : nullptr;
+    return o && &typeid(*o) == &typeid(Expr) ? static_cast<Expr*>(o) : nullptr;
 }
 
 // Reading the arguments of a node kind by position.
-inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return exprIn(argOf(d, i)); }
+[[gnu::always_inline]] inline Expr* argExpr(const rt::EnumValue& d, size_t i) { return exprIn(argOf(d, i)); }
 inline rt::EnumValue* argEnum(const rt::EnumValue& d, size_t i) { return argOf(d, i).asEnumValue(); }
 inline rt::Array* argArray(const rt::EnumValue& d, size_t i) { return argOf(d, i).asArray(); }
 // The node kind of an expression, or -1 for a missing node or a value of another enum.
-inline int32_t kindOf(const Expr* e) { return e && e->e && e->e->enumInfo == ExprDef::info() ? e->e->index : -1; }
+[[gnu::always_inline]] inline int32_t kindOf(const Expr* e) { return e && e->e && e->e->enumInfo == ExprDef::info() ? e->e->index : -1; }
 
 }  // namespace quorvex::hscript

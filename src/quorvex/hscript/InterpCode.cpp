@@ -47,10 +47,10 @@ struct Resolver {
     const Expr* root;
     int depth;
     // An operand: entered when run, null giving the form of a missing node.
-    CodePtr operand(const Value& v, Ctx c = kOperand) const { return resolveNode(v.as<Expr>(), root, c, depth + 1); }
+    CodePtr operand(const Value& v, Ctx c = kOperand) const { return resolveNode(exprIn(v), root, c, depth + 1); }
     // A part that is not evaluated at all when missing.
     CodePtr optional(const Value& v, Ctx c = kOperand) const {
-        const Expr* e = v.as<Expr>();
+        const Expr* e = exprIn(v);
         return e ? resolveNode(e, root, c, depth + 1) : nullptr;
     }
     std::vector<CodePtr> list(const Value& v, Ctx c = kOperand) const {
@@ -763,11 +763,11 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
         case ExprDef::EArray: return std::make_unique<IndexCode>(e, root, r.operand(argOf(d, 0)), r.operand(argOf(d, 1)));
         case ExprDef::EArrayDecl: {
             const rt::Array* items = argArray(d, 0);
-            if (!items || items->items.empty() || !isMapPair(items->items[0].as<Expr>()))
+            if (!items || items->items.empty() || !isMapPair(exprIn(items->items[0])))
                 return std::make_unique<ArrayCode>(e, root, r.list(argOf(d, 0)));
             std::vector<MapCode::Pair> pairs;
             for (const Value& item : items->items) {
-                const Expr* pair = item.as<Expr>();
+                const Expr* pair = exprIn(item);
                 if (isMapPair(pair)) pairs.push_back({r.operand(argOf(*pair->e, 1)), r.operand(argOf(*pair->e, 2))});
                 else pairs.push_back({});
             }
@@ -797,7 +797,7 @@ CodePtr resolveNode(const Expr* e, const Expr* root, Ctx ctx, int depth) {
                     if (!c || !c->values) continue;
                     SwitchCode::Case resolved;
                     for (const Value& pattern : c->values->items) {
-                        const Expr* p = pattern.as<Expr>();
+                        const Expr* p = exprIn(pattern);
                         const bool skip = kindOf(p) == ExprDef::EIdent && nameOf(argOf(*p->e, 0)) == wildcard;
                         resolved.patterns.push_back(skip ? nullptr : r.operand(pattern));
                     }

@@ -24,7 +24,9 @@ uint64_t nextId() {
 // The names a function literal's body and what is below it name, each once, found by one walk of
 // its nodes: false when the body reads locals by name. The nodes of one name mostly share their kind
 // (the parser's), so a kind met before (one of the first in `seen`) is passed over without its name
-// being made again.
+// being made again. No script code runs during the walk, so the nodes' kinds need no holding: a
+// name given as an object, whose text form could run a script's toString, counts as reading every
+// local.
 class NameWalk {
 public:
     explicit NameWalk(std::vector<rt::Name>& names) : names_(names) {}
@@ -32,19 +34,18 @@ public:
     bool node(const Expr* e) {
         const rt::EnumValue* d = e->e.get();
         if (!d || d->enumInfo != ExprDef::info()) return true;
-        // (Held while it is read: a name that is no text is read by its text form, which may run a
-        // script's toString, which may replace the node's kind.)
-        const EnumRef hold(const_cast<rt::EnumValue*>(d));
         switch (d->index) {
             case ExprDef::EIdent:
                 if (std::find(seen_.begin(), seen_.begin() + seenCount_, d) != seen_.begin() + seenCount_) return true;
                 if (seenCount_ < seen_.size()) seen_[seenCount_++] = d;
-                add(argOf(*d, 0));
-                return true;
-            case ExprDef::ENew: add(argOf(*d, 0)); break;
+                return add(argOf(*d, 0));
+            case ExprDef::ENew:
+                if (!add(argOf(*d, 0))) return false;
+                break;
             case ExprDef::EField: {
                 const rt::Value& member = argOf(*d, 1);
-                if (member.isString() ? Interp::readsLocalsByName(member.asString()->view()) : Interp::readsLocalsByName(member.toString()))
+                if (!plainText(member) ||
+                    (member.isString() ? Interp::readsLocalsByName(member.asString()->view()) : Interp::readsLocalsByName(member.toString())))
                     return false;
                 break;
             }
@@ -64,9 +65,13 @@ public:
     }
 
 private:
-    void add(const rt::Value& text) {
+    // A text, or a value whose text form is made without any script's code.
+    static bool plainText(const rt::Value& v) { return v.isString() || !v.isHeap(); }
+    bool add(const rt::Value& text) {
+        if (!plainText(text)) return false;
         const rt::Name n = nameOf(text);
         if (std::find(names_.begin(), names_.end(), n) == names_.end()) names_.push_back(n);
+        return true;
     }
     std::vector<rt::Name>& names_;
     std::array<const rt::EnumValue*, 32> seen_{};
@@ -79,6 +84,7 @@ const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* 
     const uint64_t rewrites = Expr::rewrites();
     if (captures_.at == rewrites && captures_.body == body) [[likely]] return captures_;
     Captures found{body, rewrites};
+    found.names.reserve(8);
     // (A parameter named as a local takes that local's entry, as it would in the full list.)
     for (const Param& p : params)
         if (std::find(found.names.begin(), found.names.end(), p.name) == found.names.end()) found.names.push_back(p.name);

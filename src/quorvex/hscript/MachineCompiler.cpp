@@ -43,15 +43,15 @@ void forChildren(const Expr* e, bool skipFunctionBodies, F&& f) {
     for (size_t i = 0; i < d.args.size(); ++i) {
         if (function && skipFunctionBodies && i == 1) continue;
         const Value& a = d.args[i];
-        if (const Expr* child = a.as<Expr>()) {
+        if (const Expr* child = exprIn(a)) {
             f(child);
         } else if (const rt::Array* list = a.asArray()) {
             for (const Value& item : list->items) {
-                if (const Expr* c = item.as<Expr>()) f(c);
+                if (const Expr* c = exprIn(item)) f(c);
                 else if (const auto* field = item.as<ObjectDecl>()) f(field->e.get());
                 else if (const auto* c2 = item.as<SwitchCase>()) {
                     if (c2->values)
-                        for (const Value& p : c2->values->items) f(p.as<Expr>());
+                        for (const Value& p : c2->values->items) f(exprIn(p));
                     f(c2->expr.get());
                     f(c2->ifExpr.get());
                 }
@@ -215,7 +215,7 @@ public:
             return;
         }
         for (size_t i = 0; i < n; ++i) {
-            const Expr* item = items->items[i].as<Expr>();
+            const Expr* item = exprIn(items->items[i]);
             // A return written as a statement of the body gives its value directly.
             if (kindOf(item) == ExprDef::EReturn) {
                 watch(item);
@@ -577,14 +577,14 @@ private:
             case ExprDef::EBlock: return block(e, depth, want);
             case ExprDef::EArrayDecl: {
                 const rt::Array* items = argArray(d, 0);
-                if (items && !items->items.empty() && isMapPair(items->items[0].as<Expr>())) return mapOf(e, *items, depth, want);
+                if (items && !items->items.empty() && isMapPair(exprIn(items->items[0]))) return mapOf(e, *items, depth, want);
                 pos_ = e;
                 const uint32_t dst = resultReg(want);
                 const uint32_t mark = top_;
                 const uint32_t n = items ? static_cast<uint32_t>(items->items.size()) : 0;
                 const uint32_t base = top_;
                 for (uint32_t i = 0; i < n; ++i) temp();
-                for (uint32_t i = 0; i < n; ++i) expr(items->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
+                for (uint32_t i = 0; i < n; ++i) expr(exprIn(items->items[i]), depth + 1, static_cast<int32_t>(base + i));
                 emit({.op = MachineOp::NewArray, .dst = dst, .args = base, .count = n});
                 top_ = mark;
                 return reg(dst);
@@ -628,7 +628,7 @@ private:
                 const uint32_t dst = resultReg(want);
                 const uint32_t mark = top_;
                 for (uint32_t i = 0; i < n; ++i) temp();
-                for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(mark + i));
+                for (uint32_t i = 0; i < n; ++i) expr(exprIn(list->items[i]), depth + 1, static_cast<int32_t>(mark + i));
                 emit({.op = MachineOp::New, .depth = static_cast<uint16_t>(depth), .dst = dst,
                       .b = constant(Value(argOf(d, 0).toString())), .args = mark, .count = n});
                 dynamic();
@@ -690,7 +690,7 @@ private:
         static const rt::Name wildcard("_");
         std::vector<const Expr*> out;
         for (const Value& pattern : c.values->items) {
-            const Expr* p = pattern.as<Expr>();
+            const Expr* p = exprIn(pattern);
             if (!(kindOf(p) == ExprDef::EIdent && nameOf(argOf(*p->e, 0)) == wildcard)) out.push_back(p);
         }
         return out;
@@ -839,11 +839,11 @@ private:
         const uint32_t dst = resultReg(want);
         const uint32_t mark = top_;
         uint32_t pairs = 0;
-        while (pairs < items.items.size() && isMapPair(items.items[pairs].as<Expr>())) ++pairs;
+        while (pairs < items.items.size() && isMapPair(exprIn(items.items[pairs]))) ++pairs;
         const Value texts = pairs == items.items.size() ? distinctTextKeys(items) : Value();
         for (uint32_t i = 0; i < 2 * pairs; ++i) temp();
         for (uint32_t i = 0; i < pairs; ++i) {
-            const rt::EnumValue& pair = *items.items[i].as<Expr>()->e;
+            const rt::EnumValue& pair = *exprIn(items.items[i])->e;
             if (texts.isNull()) expr(argExpr(pair, 1), depth + 1, static_cast<int32_t>(mark + 2 * i));
             expr(argExpr(pair, 2), depth + 1, static_cast<int32_t>(mark + 2 * i + 1));
         }
@@ -859,7 +859,7 @@ private:
         if (pairs.items.size() >= rt::StringMap::kIndexedFrom) return Value();
         std::vector<Value> keys;
         for (const Value& item : pairs.items) {
-            const Expr* key = argExpr(*item.as<Expr>()->e, 1);
+            const Expr* key = argExpr(*exprIn(item)->e, 1);
             const Value k = kindOf(key) == ExprDef::EConst ? constantOf(*key->e) : Value();
             if (!k.isString()) return Value();
             for (const Value& seen : keys)
@@ -967,13 +967,13 @@ private:
         const rt::Array* items = argArray(*e->e, 0);
         const size_t n = items ? items->items.size() : 0;
         bool declares = false;
-        for (size_t i = 0; i < n && !declares; ++i) declares = mayLeaveDeclarations(items->items[i].as<Expr>());
+        for (size_t i = 0; i < n && !declares; ++i) declares = mayLeaveDeclarations(exprIn(items->items[i]));
         // The block's value is taken before its declarations are undone.
         if (want == kAny) want = static_cast<int32_t>(temp());
         const uint32_t mark = declares ? temp() : 0;
         const size_t scope = openScope();
         // A block that begins with a declaration marks the log in that declaration's first step.
-        const Expr* first = n ? items->items[0].as<Expr>() : nullptr;
+        const Expr* first = n ? exprIn(items->items[0]) : nullptr;
         const bool marksInFirst = declares && kindOf(first) == ExprDef::EVar;
         if (declares && !marksInFirst) emit({.op = MachineOp::Mark, .dst = mark});
         const size_t begin = marksInFirst ? p_.code.size() : p_.code.size() - 1;
@@ -983,7 +983,7 @@ private:
         bool onlyStatements = true;
         for (size_t i = 0; i < n; ++i) {
             const uint32_t top = top_;
-            const Expr* item = items->items[i].as<Expr>();
+            const Expr* item = exprIn(items->items[i]);
             if (i == 0 && marksInFirst) scopeMark_ = mark;
             const size_t before = declarations_.size();
             expr(item, depth + 1, i + 1 == n ? want : kDiscard);
@@ -1147,7 +1147,7 @@ private:
         const uint32_t n = list ? static_cast<uint32_t>(list->items.size()) : 0;
         const Expr* callee = argExpr(d, 0);
         const bool leafArguments =
-            n <= 2 && (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(a.as<Expr>()); }));
+            n <= 2 && (!list || std::all_of(list->items.begin(), list->items.end(), [](const Value& a) { return isLeaf(exprIn(a)); }));
         const bool operands = kindOf(callee) == ExprDef::EIdent && leafArguments;
         // Any other call of a function, with no place asked for its value, gives it in the register
         // of its first argument, which nothing reads once the value is made: a frame of calls takes
@@ -1160,8 +1160,8 @@ private:
             // the moves into registers would: nothing between them can change what they read.
             MachineInstr ins{.op = MachineOp::CallOperands, .depth = static_cast<uint16_t>(depth), .dst = dst, .args = top_, .count = n};
             for (uint32_t i = 0; i < n; ++i) temp();
-            if (n > 0) ins.b = expr(list->items[0].as<Expr>(), depth + 1, kAny);
-            if (n > 1) ins.c = expr(list->items[1].as<Expr>(), depth + 1, kAny);
+            if (n > 0) ins.b = expr(exprIn(list->items[0]), depth + 1, kAny);
+            if (n > 1) ins.c = expr(exprIn(list->items[1]), depth + 1, kAny);
             ins.a = expr(callee, depth + 1, kAny);
             emit(ins);
             dynamic();
@@ -1175,10 +1175,10 @@ private:
         // name, as the moves into registers would.
         if (n > 0 && leafArguments && kindOf(callee) == ExprDef::EField && isLeaf(argExpr(*callee->e, 0))) {
             ins.flag = kArgumentOperands;
-            ins.b = expr(list->items[0].as<Expr>(), depth + 1, kAny);
-            if (n > 1) ins.c = expr(list->items[1].as<Expr>(), depth + 1, kAny);
+            ins.b = expr(exprIn(list->items[0]), depth + 1, kAny);
+            if (n > 1) ins.c = expr(exprIn(list->items[1]), depth + 1, kAny);
         } else {
-            for (uint32_t i = 0; i < n; ++i) expr(list->items[i].as<Expr>(), depth + 1, static_cast<int32_t>(base + i));
+            for (uint32_t i = 0; i < n; ++i) expr(exprIn(list->items[i]), depth + 1, static_cast<int32_t>(base + i));
         }
         if (kindOf(callee) == ExprDef::EField) {
             // A method: the field node itself is not entered.

@@ -167,7 +167,7 @@ ExprRef Parser::parseString(const std::string& s, const std::string& originName)
         push(tk);
         parseFullExpr(*exprs);
     }
-    if (exprs->length() == 1) return ExprRef(exprs->items[0].as<Expr>());
+    if (exprs->length() == 1) return ExprRef(exprIn(exprs->items[0]));
     return mk(ExprDef::make(ExprDef::EBlock, {rt::Value(exprs)}), 0);
 }
 

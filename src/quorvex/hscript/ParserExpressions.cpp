@@ -205,12 +205,12 @@ ExprRef Parser::parseArrayLiteral(int32_t p1, bool operand) {
         if (isTok(tk, Token::TComma)) tk = token();
     }
     if (items->length() == 1) {
-        const int32_t k = kindOf(items->items[0].as<Expr>());
+        const int32_t k = kindOf(exprIn(items->items[0]));
         if (k == ExprDef::EFor || k == ExprDef::EWhile || k == ExprDef::EDoWhile) {
             const std::string tmp = "__a_" + std::to_string(uid++);
             ExprRef decl = mk(def(ExprDef::EVar, {V(tmp), V(), V(mk(def(ExprDef::EArrayDecl, {V(rt::make<rt::Array>())}), p1)), V()}), p1);
             auto block = rt::make<rt::Array>(std::vector<V>{
-                V(decl), V(mapCompr(tmp, ExprRef(items->items[0].as<Expr>()))), V(mk(def(ExprDef::EIdent, {V(tmp)}), p1))});
+                V(decl), V(mapCompr(tmp, ExprRef(exprIn(items->items[0])))), V(mk(def(ExprDef::EIdent, {V(tmp)}), p1))});
             return parseExprNextIn(mk(def(ExprDef::EBlock, {V(block)}), p1), operand);
         }
     }
@@ -236,7 +236,7 @@ ExprRef Parser::mapCompr(const std::string& tmp, const ExprRef& e) {
         case ExprDef::EBlock:
             if (const rt::Array* list = argArray(d, 0); list && list->length() == 1)
                 rebuilt = def(ExprDef::EBlock,
-                              {V(rt::make<rt::Array>(std::vector<V>{V(mapCompr(tmp, ExprRef(list->items[0].as<Expr>())))}))});
+                              {V(rt::make<rt::Array>(std::vector<V>{V(mapCompr(tmp, ExprRef(exprIn(list->items[0]))))}))});
             break;
         case ExprDef::EParent: rebuilt = def(ExprDef::EParent, {V(mapCompr(tmp, ExprRef(argExpr(d, 0))))}); break;
         default: break;

@@ -141,7 +141,7 @@ rt::Ref<rt::Record> Parser::parseField() {
         if (maybe(Token::shared(Token::TDoubleDot))) type = V(parseType());
         if (maybe(opToken("="))) value = V(parseExpr());
         const bool semicolonOptional =
-            !value.isNull() ? isBlock(value.as<Expr>()) : isCtor(type.asEnumValue(), CType::info(), CType::CTAnon);
+            !value.isNull() ? isBlock(exprIn(value)) : isCtor(type.asEnumValue(), CType::info(), CType::CTAnon);
         if (semicolonOptional) maybe(Token::shared(Token::TSemicolon));
         else ensure(Token::shared(Token::TSemicolon));
         auto property = rt::make<rt::Record>(rt::Record::Fields{{"get", get}, {"set", set}, {"expr", value}, {"type", type}});

@@ -163,7 +163,7 @@ ExprRef Parser::parseFunction(int32_t p1) {
     else push(tk);
     rt::Ref<rt::Record> fn = parseFunctionDecl();
     const V body = fn->get("body");
-    return mk(def(ExprDef::EFunction, {fn->get("args"), body, name, fn->get("ret")}), p1, pmax(body.as<Expr>()));
+    return mk(def(ExprDef::EFunction, {fn->get("args"), body, name, fn->get("ret")}), p1, pmax(exprIn(body)));
 }
 
 ExprRef Parser::parseNew(int32_t p1) {
@@ -221,7 +221,7 @@ ExprRef Parser::parseSwitch(int32_t p1) {
             }
             c->expr = parseCaseBody();
             for (const V& v : c->values->items) {
-                const Expr* value = v.as<Expr>();
+                const Expr* value = exprIn(v);
                 if (kindOf(value) == ExprDef::EIdent && argOf(*value->e, 0).toString() == "_") defaultExpr = c->expr;
             }
             continue;
@@ -249,9 +249,9 @@ ExprRef Parser::parseCaseBody() {
             break;
         parseFullExpr(*exprs);
     }
-    if (exprs->length() == 1) return ExprRef(exprs->items[0].as<Expr>());
+    if (exprs->length() == 1) return ExprRef(exprIn(exprs->items[0]));
     if (exprs->length() == 0) return mk(def(ExprDef::EBlock, {V(exprs)}), tokenMin, tokenMin);
-    return mk(def(ExprDef::EBlock, {V(exprs)}), pmin(exprs->items.front().as<Expr>()), pmax(exprs->items.back().as<Expr>()));
+    return mk(def(ExprDef::EBlock, {V(exprs)}), pmin(exprIn(exprs->items.front())), pmax(exprIn(exprs->items.back())));
 }
 
 }  // namespace quorvex::hscript

@@ -75,7 +75,7 @@ EnumRef Parser::parseParenType() {
         const rt::Ref<rt::Array> named = parseFunctionArgs();
         for (const V& item : named->items) {
             const rt::Record& arg = rt::deref(item.asRecord());
-            if (const Expr* value = arg.get("value").as<Expr>())
+            if (const Expr* value = exprIn(arg.get("value")))
                 error(ErrorDef::make(ErrorDef::ECustom, V("Default values not allowed in function types")), value->pmin,
                       value->pmax);
             V type = arg.get("t");

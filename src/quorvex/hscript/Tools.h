@@ -24,7 +24,7 @@ public:
         // (The node's kind is held while its parts are visited, which may replace it.)
         const EnumRef d = e->e;
         visitSubExpressions<false>(kind, d->args, true, [&visit](const rt::Value& sub) {
-            if (const Expr* s = sub.as<Expr>()) visit(s);
+            if (const Expr* s = exprIn(sub)) visit(s);
         });
     }
     // A copy of e whose direct sub-expressions are f's results (anything but an Expr counts as
