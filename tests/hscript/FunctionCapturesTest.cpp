@@ -74,6 +74,14 @@ TEST(FunctionCaptures, HoldTheLocalsTheirLiteralNames) {
     }
 }
 
+// The body of the literal that the first statement's function (`function mk(a) { var b = ...;
+// return function() ...; }`) returns.
+Expr* returnedLiteralsBody(const ExprRef& tree) {
+    const Expr* mk = argArray(*tree->e, 0)->items[0].as<Expr>();
+    const Expr* ret = argArray(*argExpr(*mk->e, 1)->e, 0)->items[1].as<Expr>();
+    return argExpr(*argExpr(*ret->e, 0)->e, 1);
+}
+
 // A literal whose body was rewritten by name captures what the new body names from its next value
 // on, and reads it.
 TEST(FunctionCaptures, FollowARewrittenBody) {
@@ -82,13 +90,23 @@ TEST(FunctionCaptures, FollowARewrittenBody) {
         const ExprRef tree = parse("function mk(a) { var b = a * 2; return function() return 0; } mk(1)");
         EXPECT_EQ(capturedOf(in->execute(tree.get())), "") << onMachine;
         // The literal's body, `0`, becomes `b + a`.
-        const Expr* mk = argArray(*tree->e, 0)->items[0].as<Expr>();
-        const Expr* ret = argArray(*argExpr(*mk->e, 1)->e, 0)->items[1].as<Expr>();
-        const Expr* literal = argExpr(*ret->e, 0);
-        rt::setProperty(rt::Value(argExpr(*literal->e, 1)), "e", rt::Value(parse("b + a")->e));
+        rt::setProperty(rt::Value(returnedLiteralsBody(tree)), "e", rt::Value(parse("b + a")->e));
         const rt::Value f = run("mk(5)", in.get());
         EXPECT_EQ(capturedOf(f), "a=5 b=10 ") << onMachine;
         EXPECT_EQ(shown(rt::callValue(f)), "Int:15") << onMachine;
+    }
+}
+
+// A body rewritten to name something by an object (whose text form could run a script's code)
+// captures every local, its text never asked for.
+TEST(FunctionCaptures, ANameGivenAsAnObjectCapturesEveryLocal) {
+    for (const bool onMachine : {true, false}) {
+        rt::Ref<Interp> in = onMachine ? rt::make<Interp>() : rt::Ref<Interp>(rt::make<TreeWalkOnly>());
+        const ExprRef tree = parse("function mk(a) { var b = a * 2; return function() return 0; } mk(1)");
+        in->execute(tree.get());
+        const rt::Value named(quorvex::hscript::ExprDef::make(quorvex::hscript::ExprDef::EIdent, {rt::Value(rt::make<rt::Array>())}));
+        rt::setProperty(rt::Value(returnedLiteralsBody(tree)), "e", named);
+        EXPECT_EQ(capturedOf(run("mk(5)", in.get())), "a=5 b=10 ") << onMachine;
     }
 }
 

@@ -262,12 +262,34 @@ private:
     }
     // A site of a name that may be a local: names share the frame slot that remembers the record.
     uint32_t nameSite(rt::Name n, const Expr* node) {
-        const auto [found, added] = slotOf_.try_emplace(n, static_cast<uint32_t>(p_.slotNames.size()));
-        const uint32_t slot = found->second;
-        if (added) p_.slotNames.push_back(n);
+        uint32_t slot = slotNamed(n);
+        if (slot == kNoSlot) slot = addSlot(n);
         p_.slots = static_cast<uint32_t>(p_.slotNames.size());
         p_.names.push_back({n, node, {}, slot});
         return static_cast<uint32_t>(p_.names.size() - 1);
+    }
+    // The frame slot of a name, or kNoSlot: a short body's few names are searched in order, a
+    // longer one's found through their map (made once they pass kNamesSearched).
+    static constexpr size_t kNamesSearched = 16;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t slotNamed(rt::Name n) const {
+        const std::vector<rt::Name>& names = p_.slotNames;
+        if (names.size() <= kNamesSearched) {
+            const auto at = std::find(names.begin(), names.end(), n);
+            return at == names.end() ? kNoSlot : static_cast<uint32_t>(at - names.begin());
+        }
+        const auto found = slotOf_.find(n);
+        return found == slotOf_.end() ? kNoSlot : found->second;
+    }
+    uint32_t addSlot(rt::Name n) {
+        std::vector<rt::Name>& names = p_.slotNames;
+        names.push_back(n);
+        if (names.size() > kNamesSearched) {
+            if (slotOf_.empty())
+                for (size_t i = 0; i < names.size(); ++i) slotOf_.emplace(names[i], static_cast<uint32_t>(i));
+            else slotOf_.emplace(n, static_cast<uint32_t>(names.size() - 1));
+        }
+        return static_cast<uint32_t>(names.size() - 1);
     }
     // An operand read from name site `site`; bodies of more names than an operand can hold the
     // slot of run on the resolved form.
@@ -1389,8 +1411,8 @@ private:
     bool readsNoNumber(const Expr* e) const {
         switch (kindOf(e)) {
             case ExprDef::EIdent: {
-                const auto found = slotOf_.find(nameOf(argOf(*e->e, 0)));
-                return found != slotOf_.end() && found->second < noNumbers_.size() && noNumbers_[found->second];
+                const uint32_t slot = slotNamed(nameOf(argOf(*e->e, 0)));
+                return slot != kNoSlot && slot < noNumbers_.size() && noNumbers_[slot];
             }
             case ExprDef::EParent: return readsNoNumber(argExpr(*e->e, 0));
             case ExprDef::EUnop: return readsNoNumber(argExpr(*e->e, 2));
@@ -1833,7 +1855,7 @@ private:
     };
     std::vector<InitInPlace> initsInPlace_;
     std::unordered_map<std::string, Value> texts_;  // the text constants by their texts
-    std::unordered_map<rt::Name, uint32_t> slotOf_;  // the frame slot of each name
+    std::unordered_map<rt::Name, uint32_t> slotOf_;  // the frame slot of each name, past kNamesSearched
 };
 
 }  // namespace
