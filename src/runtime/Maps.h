@@ -81,16 +81,17 @@ public:
         wrote();
         return true;
     }
-    // The key of entry `at` as a script's text: the text object the map last found there (so that
-    // a look with it takes the entry at once), else a new one, remembered while the map has no more
-    // entries than it remembers texts, so that a map's keys listed again are the same texts.
-    Value keyText(size_t at) const
+    // The key of entry `at` as a script's text: the one it gave for that entry before, else the text
+    // object the map last found there (so that a look with it takes the entry at once), else a new
+    // one. The entry keeps it, so that a map's keys listed again, as a loop over its keys or pairs
+    // does on every pass, are the same texts, made once.
+    [[gnu::always_inline]] Value keyText(size_t at) const
         requires kTextKeys
     {
-        if (const String* known = memo_.textAt(at)) return Value(Ref<String>(const_cast<String*>(known)));
-        Ref<String> made = String::make(entries_[at].first);
-        if (entries_.size() <= TextKeyMemo::kSlots) memo_.remember(*made, at);
-        return Value(std::move(made));
+        const std::vector<Ref<String>>& texts = keyTexts_.texts;
+        if (at < texts.size() && texts[at]) [[likely]]
+            return Value(texts[at]);
+        return firstKeyText(at);
     }
     // get and set at a site that reads and writes one key: the entry where the site last found it
     // is taken without comparing keys while the map's keys are as they were then.
@@ -122,6 +123,7 @@ public:
         wrote();
         layout_ = kUnnamed;
         memo_.forget();
+        keyTexts_.erase(at);
         keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
@@ -135,6 +137,7 @@ public:
         wrote();
         layout_ = kUnnamed;
         memo_.forget();
+        keyTexts_.clear();
         keys_.set(0);
         entries_.clear();
         index_.clear();
@@ -185,9 +188,27 @@ private:
         return findAndRemember(k);
     }
     [[gnu::noinline]] size_t findAndRemember(const String& k) const {
-        const size_t at = find(k.utf8());
+        // A key the map listed is found by its object while the map is searched in order.
+        size_t at = index_.empty() ? keyTexts_.find(k) : kNone;
+        if (at == kNone) at = find(k.utf8());
         if (at != kNone) memo_.remember(k, at);
         return at;
+    }
+    // keyText of an entry it gave no text for yet.
+    [[gnu::noinline]] Value firstKeyText(size_t at) const
+        requires kTextKeys
+    {
+        std::vector<Ref<String>>& texts = keyTexts_.texts;
+        Ref<String> text;
+        if (const String* known = memo_.textAt(at)) text = Ref<String>(const_cast<String*>(known));
+        else text = String::make(entries_[at].first);
+        if (texts.size() <= at) {
+            keyTexts_.room.set(std::max(entries_.capacity(), at + 1) * sizeof(Ref<String>));
+            texts.reserve(entries_.capacity());
+            texts.resize(entries_.size());
+        }
+        texts[at] = text;
+        return Value(std::move(text));
     }
     // An entry with its share of the index: a node and a bucket.
     static constexpr size_t kEntryBytes = sizeof(std::pair<Key, Value>) + sizeof(std::pair<Key, size_t>) + 3 * sizeof(void*);
@@ -247,6 +268,28 @@ private:
         void forget() noexcept {}
     };
     [[no_unique_address]] mutable std::conditional_t<kTextKeys, TextKeyMemo, NoTextKeyMemo> memo_;
+    // The texts keyText gave, by entry (null where it gave none yet), and their room's charge.
+    struct KeyTexts {
+        std::vector<Ref<String>> texts;
+        ScriptMemory::Charge room;
+        size_t find(const String& k) const noexcept {
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (texts[i].get() == &k) return i;
+            return kNone;
+        }
+        void erase(size_t at) {
+            if (at < texts.size()) texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        void clear() {
+            texts.clear();
+            room.set(0);
+        }
+    };
+    struct NoKeyTexts {
+        void erase(size_t) noexcept {}
+        void clear() noexcept {}
+    };
+    [[no_unique_address]] mutable std::conditional_t<kTextKeys, KeyTexts, NoKeyTexts> keyTexts_;
 };
 
 class StringMap final : public Object, public OrderedMap<std::string> {

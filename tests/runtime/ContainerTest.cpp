@@ -266,5 +266,26 @@ TEST(Maps, ATextFoundAgainIsWhatItsTextFinds) {
     }
 }
 
+// A map of texts lists each key as the same text object each time, whatever keys are added,
+// removed or cleared in between, and a look with a listed key takes its own entry.
+TEST(Maps, KeysListedAgainAreTheSameTexts) {
+    std::optional<StringMap> maps[2];
+    makeTwoMapsOfThreeKeys(maps);
+    const std::vector<std::function<void()>> changes = changesOfTwoMaps(maps);
+    for (size_t step = 0; step < std::size(changes); ++step) {
+        changes[step]();
+        for (auto& m : maps) {
+            std::vector<Value> listed;
+            for (size_t i = 0; i < m->size(); ++i) listed.push_back(m->keyText(i));
+            for (size_t i = 0; i < m->size(); ++i) {
+                const auto& [key, value] = m->entries()[i];
+                EXPECT_EQ(listed[i].toString(), key) << step;
+                EXPECT_EQ(m->keyText(i).rawObject(), listed[i].rawObject()) << step << key;
+                EXPECT_EQ(m->get(*listed[i].asString()).toString(), value.toString()) << step << key;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rt
