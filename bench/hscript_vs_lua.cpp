@@ -385,6 +385,18 @@ const Program kPrograms[] = {
      "for i = 0, 49999 do for _, v in pairs(m) do s = s + v end for k, v in pairs(m) do s = s + v end end\n"
      "return s",
      600000.0},
+    // The pairs and keys of a map of more texts than it remembers from its looks, listed on each pass.
+    {"MapPairsOfSix20k",
+     "var counts = ['Hey!' => 1, 'Play Animation' => 2, 'Camera Zoom' => 3, 'Set Speed' => 4, 'Flash' => 5, 'Change Character' => 6];\n"
+     "var n = 0;\n"
+     "for (i in 0...20000) { for (kv in counts.keyValueIterator()) n += kv.key.length + kv.value % 4; "
+     "for (k in counts.keys()) if (counts[k] > 3) n += 1; }\n"
+     "n;",
+     "local counts = {['Hey!'] = 1, ['Play Animation'] = 2, ['Camera Zoom'] = 3, ['Set Speed'] = 4, Flash = 5, ['Change Character'] = 6}\n"
+     "local n = 0\n"
+     "for i = 0, 19999 do for k, v in pairs(counts) do n = n + #k + v % 4 end for k in pairs(counts) do if counts[k] > 3 then n = n + 1 end end end\n"
+     "return n",
+     1420000.0},
     {"ClosurePerPass100k",
      "var s = 0;\n"
      "for (i in 0...100000) { var f = x -> x * 3 + i % 5; s += f(i % 9); }\n"
