@@ -52,6 +52,14 @@ platform::SoundChannel* OrbSound::set__channel(platform::SoundChannel* channel) 
     return channel;
 }
 
+platform::Sound* OrbSound::set__sound(platform::Sound* sound) {
+    if (sound == _sound.get()) return sound;
+    const rt::Ref<platform::Sound> taken(sound);
+    dropSound();
+    _sound = taken;
+    return sound;
+}
+
 void OrbSound::dropSound() {
     if (!_sound) return;
     _sound->removeEventListener("id3", _id3Listener);
@@ -374,7 +382,7 @@ RT_REFLECT(OrbSound, "orb.sound.OrbSound", OrbBasic) {
     r.field("loopTime", &OrbSound::loopTime);
     r.field("endTime", &OrbSound::endTime);
     r.field("fadeTween", &OrbSound::fadeTween);
-    r.field("_sound", &OrbSound::_sound);
+    r.property("_sound", &OrbSound::_sound, nullptr, &OrbSound::set__sound);
     r.property("_channel", &OrbSound::_channel, nullptr, &OrbSound::set__channel);
     r.field("_transform", &OrbSound::_transform);
     r.field("_paused", &OrbSound::_paused);

@@ -79,6 +79,10 @@ public:
     // the new one is heard to its end. One that no longer plays is none: a sound holds a channel
     // only while it plays.
     platform::SoundChannel* set__channel(platform::SoundChannel* channel);
+    // The platform sound handed over is the sound's own, as one loaded is: the one it held is let
+    // go as a new load lets go of it (no longer heard, and closed when the sound streamed it, which
+    // stops the download).
+    platform::Sound* set__sound(platform::Sound* sound);
     OrbSoundGroup* get_group() const { return group; }
     // Moves the sound into the group (out of its old one); null leaves every group.
     OrbSoundGroup* set_group(OrbSoundGroup* value);

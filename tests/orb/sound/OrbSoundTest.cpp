@@ -262,6 +262,36 @@ TEST_F(OrbSoundTest, AChannelWrittenByNameIsTheSoundsOwn) {
     }
 }
 
+// A platform sound written into a sound by name is the sound's own, as one loaded is: a stream it
+// held stops its download and is no longer heard; an embedded sound it held, which other sounds
+// may share, keeps its data.
+TEST_F(OrbSoundTest, APlatformSoundWrittenByNameIsTheSoundsOwn) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another);
+        LoopbackHttpServer server;
+        const std::string body(2 << 20, 'x');
+        server.serve("/long.ogg", LoopbackHttpServer::Route(body).inPieces(16384, 10));
+        const rt::Ref<OrbSound> sound = front->stream(server.url("/long.ogg"));
+        int progress = 0;
+        count(*sound, "progress", progress);
+        runUntil([&] { return progress > 0; });
+        const rt::Ref<platform::Sound> stream = sound->_sound;
+        const rt::Ref<platform::Sound> given = another ? rt::make<platform::Sound>() : nullptr;
+        if (given) given->id3()->songName = "Given";
+        rt::setProperty(rt::Value(sound.get()), "_sound", rt::Value(given.get()));
+        EXPECT_EQ(sound->_sound, given);
+        runUntil([&] { return server.openConnections() == 0; });
+        EXPECT_LT(server.bodyBytesSent(), body.size());
+        stream->dispatchEvent(rt::make<platform::Event>("id3"));
+        EXPECT_TRUE(sound->name.isNull());
+    }
+    const rt::Ref<OrbSound> sound = rt::make<OrbSound>();
+    sound->loadEmbedded(rt::Value(kBeep));
+    const rt::Ref<platform::Sound> embedded = sound->_sound;
+    rt::setProperty(rt::Value(sound.get()), "_sound", rt::Value());
+    EXPECT_GT(embedded->length(), 0);
+}
+
 TEST_F(OrbSoundTest, EndTimeCompletesInTheUpdate) {
     auto sound = front->load(rt::Value(kBeep), 1, false, nullptr, false, false, {}, counter());
     sound->play(false, 0, 100.0);
