@@ -91,15 +91,17 @@ const rt::ClassInfo* lateClass() {
     return rt::ClassBuilder<LateStatics>::registerClass<rt::Object, reflect>(name.c_str());
 }
 
-// Settings of the game's that a static holds, as a script reaches them: a field, a list, a child,
-// a callback, a method that changes the field and the list, one that changes the field alone, one
-// that lets go of the callback, and one that changes what others hold (defined below GameHeld).
+// Settings of the game's that a static holds, as a script reaches them: a field, a list, a list
+// copied as it is stored, a child, a callback, a method that changes the field and the list, one
+// that changes the field alone, one that lets go of the callback, and one that changes what others
+// hold (defined below GameHeld).
 class HeldSettings : public rt::Object {
     RT_CLASS(HeldSettings);
 
 public:
     double volume = 1;
     rt::Ref<rt::Array> items = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
+    rt::Ref<rt::Array> copied = rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2});
     rt::Ref<HeldSettings> child;
     rt::Value onChange;
     void mute() {
@@ -113,6 +115,10 @@ public:
 RT_REFLECT(HeldSettings, "tests.HeldSettings", rt::Object) {
     r.field("volume", &HeldSettings::volume);
     r.field("items", &HeldSettings::items);
+    r.field("copied", &HeldSettings::copied, [](const rt::Value& v) {
+        const rt::Array* list = v.asArray();
+        return list ? rt::Value(rt::make<rt::Array>(list->items)) : rt::Value();
+    });
     r.field("child", &HeldSettings::child);
     r.method("mute", &HeldSettings::mute);
     r.functionField("onChange", &HeldSettings::onChange);
@@ -133,6 +139,8 @@ public:
     static inline rt::Ref<rt::Array> queue;
     // Applies a setting to the engine's globals, natively.
     static void apply() { OrbG::set_updateFramerate(1); }
+    // Gives back what scripts changed, as a switch a script asks for does.
+    static void giveBack() { OrbGame::running()->giveBackAllScriptsChanges(); }
 };
 RT_REFLECT(GameHeld, "tests.GameHeld", rt::Object) {
     r.staticField("settings", &GameHeld::settings);
@@ -142,6 +150,7 @@ RT_REFLECT(GameHeld, "tests.GameHeld", rt::Object) {
     r.staticField("tray", &GameHeld::tray);
     r.staticField("queue", &GameHeld::queue);
     r.staticMethod("apply", &GameHeld::apply);
+    r.staticMethod("giveBack", &GameHeld::giveBack);
 }
 
 // Natively, of other objects than the settings: a static's list emptied, a static's map and
@@ -285,6 +294,9 @@ TEST_F(GlobalChangesTest, WhatAScriptChangedOfAnyObjectOfTheGamesIsGivenBackAtTh
         {"what a method changed of its holder and the lists it holds", "GameHeld.settings.mute();",
          [] { return GameHeld::settings->volume == 0 && GameHeld::settings->items->length() == 0; },
          [] { return GameHeld::settings->volume == 1 && GameHeld::settings->items->length() == 2; }},
+        {"a list copied as it is stored, changed after a give-back the script asked for",
+         "GameHeld.settings.copied = []; GameHeld.giveBack(); GameHeld.settings.copied.push(3);",
+         [] { return GameHeld::settings->copied->length() == 3; }, [] { return GameHeld::settings->copied->length() == 2; }},
         {"a callback a method let go of", "GameHeld.settings.forget();", [] { return GameHeld::settings->onChange.isNull(); },
          [&] { return GameHeld::settings->onChange.rawObject() == onChange.get(); }},
         {"what a class's method changed of the engine's globals", "GameHeld.apply();", [] { return OrbG::updateFramerate == 1; },
