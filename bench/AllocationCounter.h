@@ -1,8 +1,9 @@
 #pragma once
 
 // Counts calls of the global operator new, so a benchmark can prove its hot path does not
-// allocate. Include in exactly one source file of a benchmark program (it replaces the global
-// allocation functions).
+// allocate. Include in exactly one source file of a benchmark program (it wraps the global
+// allocation functions around the program's heap, rt::ProgramHeap, which they call as the game's
+// do).
 //
 // To find where a watched loop allocates, run the program with BENCH_ALLOCATION_TRACE=1 in the
 // environment: each allocation inside an `AllocationWatch` then writes its call stack to
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "runtime/ProgramHeap.h"
 
 namespace bench {
 inline size_t allocations = 0;
@@ -56,14 +59,10 @@ void measureWithoutAllocation(benchmark::State& state, Body body) {
 }
 }  // namespace bench
 
-// GCC cannot see that these pair malloc with free and warns about a mismatch in the replaced
-// delete; the pairing is right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
     ++bench::allocations;
     if (bench::tracing.load(std::memory_order_relaxed)) bench::writeCallStack();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return rt::ProgramHeap::allocate(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { rt::ProgramHeap::deallocate(p); }
+void operator delete(void* p, size_t) noexcept { rt::ProgramHeap::deallocate(p); }

@@ -11,12 +11,13 @@ namespace rt {
 void Array::makeRoom(size_t size) {
     if (size <= items.capacity()) return;
     const size_t room = std::max(size, 2 * items.capacity());
-    charge_.set(room * sizeof(Value));
+    ScriptMemory::checkItems(room, sizeof(Value));
+    charge_.set(ValuePool::pooledBytes(room * sizeof(Value)));
     items.reserve(room);
 }
 
-// The room the entries take now, when a script call made it.
-void Array::charge() { charge_.set(std::max(charge_.bytes(), items.capacity() * sizeof(Value))); }
+// The room the entries take now of the pool, when a script call made it.
+void Array::charge() { charge_.set(ValuePool::pooledBytes(items.capacity() * sizeof(Value))); }
 
 void Array::set(int32_t index, Value v) {
     if (index < 0) return;

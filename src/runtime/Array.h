@@ -170,8 +170,9 @@ private:
 // Shared, growable list of values. Reads out of range give null; a write past the end grows the
 // list, filling the gap with nulls; a write at a negative position is ignored. A write that would
 // grow the list past `kMaxGrowth` entries (1 GiB of values) raises an error instead of taking
-// the memory. Room a script call makes for entries is charged to the scripts' memory
-// (ScriptMemory) before it is taken, and kept until the list goes.
+// the memory. Room a script call makes for entries is looked for in the scripts' memory
+// (ScriptMemory) before it is taken, and charged until the list goes (a small list's room, taken
+// from the value pool, by the list itself).
 class Array final : public Object, public PoolAllocated {
 public:
     using CycleCollected = void;

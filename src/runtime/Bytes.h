@@ -9,8 +9,7 @@
 
 namespace rt {
 
-// A block of raw bytes: the runtime's byte buffer. A block made during a script call is charged to
-// the scripts' memory (ScriptMemory) while it lives.
+// A block of raw bytes: the runtime's byte buffer.
 class Bytes : public Object {
     RT_CLASS(Bytes);
 
@@ -22,21 +21,15 @@ public:
     static size_t checkedLength(int32_t length, std::string_view what);
 
     Bytes() = default;
-    explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) { charge_.set(this->data.capacity()); }
+    explicit Bytes(std::vector<uint8_t> data) : data(std::move(data)) {}
 
-    // Holds `bytes` from now on, charged as a block made of them is.
-    void assign(std::vector<uint8_t> bytes) {
-        data = std::move(bytes);
-        charge_.set(data.capacity());
-    }
+    // Holds `bytes` from now on.
+    void assign(std::vector<uint8_t> bytes) { data = std::move(bytes); }
     int32_t get_length() const { return int32_t(data.size()); }
     // The bytes as UTF-8 text.
     std::string toString() const { return std::string(data.begin(), data.end()); }
 
     std::vector<uint8_t> data;
-
-private:
-    ScriptMemory::Charge charge_;
 };
 
 }  // namespace rt

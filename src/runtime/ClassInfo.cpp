@@ -12,7 +12,6 @@
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/HandedFunction.h"
-#include "runtime/MemberCharges.h"
 #include "runtime/MemberSite.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptChanges.h"
@@ -39,7 +38,6 @@ ClassInfo::ClassInfo(std::string fullName, const ClassInfo* super, Reflect refle
     if (super_ && !reflect_) {
         super_->ensureMembers();
         instanceIndex_ = super_->instanceIndex_;
-        held_ = super_->held_;
         owned_ = super_->owned_;
     }
 }
@@ -50,6 +48,8 @@ void ClassInfo::buildMembers() const {
     std::lock_guard lock(building);
     if (membersReady_.load(std::memory_order_relaxed)) return;
     auto& self = const_cast<ClassInfo&>(*this);  // every ClassInfo is made mutable (make<ClassInfo>)
+    // Built once for every script and the game: not the memory of the script that first asked.
+    const ScriptMemory::Uncharged uncharged;
     try {
         if (super_) {
             super_->ensureMembers();
@@ -58,7 +58,6 @@ void ClassInfo::buildMembers() const {
         reflect_(self);
         for (const auto& [name, slot] : self.instanceIndex_) {
             const Member& m = slot.owner->instance_[slot.index];
-            if (m.held) self.held_.push_back(&m);
             if (m.owned) self.owned_.push_back(&m);
         }
         // Listed before it reads as built, so that no thread can change its statics by name before
@@ -69,7 +68,6 @@ void ClassInfo::buildMembers() const {
         self.instance_.clear();
         self.statics_.clear();
         self.instanceIndex_.clear();
-        self.held_.clear();
         self.owned_.clear();
         self.staticIndex_.clear();
         self.construct_ = nullptr;
@@ -85,9 +83,28 @@ bool ClassInfo::isSubclassOf(const ClassInfo* other) const noexcept {
     return false;
 }
 
+namespace {
+
+// Native work that ran out of memory during a script's work (refused past the scripts' bound, or
+// sized by a script's arguments past what memory holds) ends with the memory bound's error; the
+// game's own work sees the failure as it is.
+template <class F>
+auto boundingMemory(F&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        if (!ScriptMemory::charging()) throw;
+    } catch (const std::length_error&) {
+        if (!ScriptMemory::charging()) throw;
+    }
+    throw Error(Value(ScriptMemory::message()));
+}
+
+}  // namespace
+
 Value ClassInfo::construct(std::span<const Value> args) const {
     ensureMembers();
-    return construct_ ? construct_(*this, args) : Value();
+    return construct_ ? boundingMemory([&] { return construct_(*this, args); }) : Value();
 }
 
 Value ClassInfo::createEmpty() const { return createEmpty_ ? createEmpty_(*this) : Value(); }
@@ -173,10 +190,7 @@ void ClassInfo::add(const Ref<ClassInfo>& c) {
 // --- access by name -------------------------------------------------------------------------
 
 Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
-    Value result = m.invoke(m, self, args);
-    // What the method left in the object's text and list fields is charged as the object's.
-    if (self && ScriptMemory::charging()) MemberCharges::touched(*self);
-    return reached(std::move(result));
+    return reached(boundingMemory([&] { return m.invoke(m, self, args); }));
 }
 
 namespace {
@@ -190,7 +204,8 @@ Value read(const Member* m, Object* self, Access access, const ClassInfo* ofClas
         if (CycleCollector* collector = CycleCollector::current()) collector->startAlsoFromMade(method.get());
         return takenByRunningScript(Value(std::move(method)));
     }
-    if (access == Access::Property && m->propertyRead) return takenByRunningScript(m->propertyRead(*m, self));
+    if (access == Access::Property && m->propertyRead)
+        return takenByRunningScript(boundingMemory([&] { return m->propertyRead(*m, self); }));
     return m->plainRead ? takenByRunningScript(m->plainRead(*m, self)) : Value();
 }
 
@@ -201,14 +216,10 @@ Value read(const Member* m, Object* self, Access access, const ClassInfo* ofClas
 void write(const Member* m, Name name, Object* self, const Value& v, Access access, Object* holder) {
     const ScriptChanges::Change change(holder, m, !self, access == Access::Property && m && m->propertyWrite);
     if (m && m->kind != Member::Kind::Method) {
-        // What a script's write leaves in the object's text and list fields is charged as the
-        // object's: the field's, or every one a setter may have filled.
         if (access == Access::Property && m->propertyWrite) {
-            m->propertyWrite(*m, self, v);
-            if (self && ScriptMemory::charging()) MemberCharges::touched(*self);
+            boundingMemory([&] { m->propertyWrite(*m, self, v); });
         } else if (m->plainWrite) {
-            m->plainWrite(*m, self, v);
-            if (m->held && ScriptMemory::charging()) MemberCharges::written(*m, self);
+            boundingMemory([&] { m->plainWrite(*m, self, v); });
         } else {
             throwInvalidField(name.str());
         }
@@ -220,17 +231,7 @@ void write(const Member* m, Name name, Object* self, const Value& v, Access acce
 Value call(const Member* m, Object* self, std::span<const Value> args, Object* holder) {
     if (m && m->kind == Member::Kind::Method) {
         const ScriptChanges::Change change(m->scriptFree ? nullptr : holder, m, !self);
-        // A native method whose allocation failed (a size from a script's arguments, past what
-        // memory holds) ends with the memory bound's error when a script's work runs; the game's
-        // own calls see the failure as it is.
-        try {
-            return invokeMethod(*m, self, args);
-        } catch (const std::bad_alloc&) {
-            if (!ScriptMemory::charging()) throw;
-        } catch (const std::length_error&) {
-            if (!ScriptMemory::charging()) throw;
-        }
-        throw Error(Value(ScriptMemory::message()));
+        return invokeMethod(*m, self, args);
     }
     return callValue(read(m, self, Access::Property), args);
 }

@@ -22,7 +22,6 @@ struct Member {
     using Read = Value (*)(const Member&, Object* self);
     using Write = void (*)(const Member&, Object* self, const Value&);
     using Invoke = Value (*)(const Member&, Object* self, std::span<const Value> args);
-    using Held = size_t (*)(const Member&, const Object* self);
 
     Name name;
     Kind kind = Kind::Field;
@@ -34,9 +33,6 @@ struct Member {
     Read propertyRead = nullptr;  // runs get_<name>; falls back to plainRead when null
     Write propertyWrite = nullptr;
     Invoke invoke = nullptr;      // methods
-    // What the stored field holds besides itself (HeldBytes: a text, a list), for a field of a
-    // type that holds any; null otherwise. Writes and calls by name charge it (MemberCharges).
-    Held held = nullptr;
     // Type-erased binding data (member pointers, accessors, default arguments), owned here.
     std::shared_ptr<const void> binding;
 
@@ -146,12 +142,6 @@ public:
         ensureMembers();
         return statics_;
     }
-    // The instance fields, the bases' included, that hold memory besides themselves
-    // (Member::held).
-    const std::vector<const Member*>& heldMembers() const {
-        ensureMembers();
-        return held_;
-    }
     // The instance fields, the bases' included, that own references to objects (Member::owned).
     const std::vector<const Member*>& ownedMembers() const {
         ensureMembers();
@@ -198,7 +188,6 @@ private:
         size_t index;
     };
     std::unordered_map<Name, Slot> instanceIndex_;
-    std::vector<const Member*> held_;
     std::vector<const Member*> owned_;
     std::unordered_map<Name, size_t> staticIndex_;
     Construct construct_ = nullptr;
@@ -235,7 +224,8 @@ bool hasField(const Value& target, Name name);
 // Calling a name that is not a method calls the function value it holds: null raises "Null
 // Function Pointer", another value "Invalid Cast".
 Value callMethod(const Value& target, Name name, std::span<const Value> args);
-// Calls the method `m` on `self` (null for statics), as every call by name does.
+// Calls the method `m` on `self` (null for statics), as every call by name does: during a
+// script's work, a native method out of memory ends with the memory bound's error.
 Value invokeMethod(const Member& m, Object* self, std::span<const Value> args);
 // Names of the stored fields of a record or instance, in order (what serialisers write).
 std::vector<std::string> fieldNames(const Value& target);

@@ -221,8 +221,14 @@ void CycleCollector::addTracked(std::unordered_set<const Object*>& held) const {
     for (const Ref<Object>& container : tracked_) held.insert(container.get());
 }
 
+// The lists of what a collector holds are the game's bookkeeping, not charged to the scripts whose
+// containers they name (each container is charged itself): a script at its bound is refused where
+// it builds, after a collection made room, never while a container it made is being listed.
 void CycleCollector::track(Object* container) {
-    tracked_.emplace_back(container);
+    {
+        const ScriptMemory::Uncharged uncharged;
+        tracked_.emplace_back(container);
+    }
     if (collecting_) return;
     const size_t held = ScriptMemory::held();
     heldAtCollection_ = std::min(heldAtCollection_, held);
@@ -234,13 +240,19 @@ void CycleCollector::track(Object* container) {
 CycleCollector* CycleCollector::current() noexcept { return detail::currentCollector; }
 
 void CycleCollector::startAlsoFromMade(Object* made) {
-    madeToStartFrom_.emplace_back(made);
+    {
+        const ScriptMemory::Uncharged uncharged;
+        madeToStartFrom_.emplace_back(made);
+    }
     if (!collecting_ && madeToStartFrom_.size() >= nextCollectionFromMade_) collect();
 }
 
 void CycleCollector::collect() {
     if (collecting_) return;
     collecting_ = true;
+    // The search's own lists, taken for a moment, likewise: a collection runs when a script's work
+    // is at its memory bound, to make room.
+    const ScriptMemory::Uncharged uncharged;
     // Containers made while this runs (by what freeing runs) join the next collection. One that
     // only this collector holds is in no cycle and is let go of at once (which may leave others
     // held only here, let go of in turn), without the search below.

@@ -64,9 +64,11 @@ Ref<EnumValue> EnumValue::make(const EnumInfo* e, int32_t index, const Value* ar
     auto* v = new (ValuePool::allocate(bytes)) EnumValue(e, index, count);
     Value* items = const_cast<Value*>(v->args.data());
     for (size_t i = 0; i < count; ++i) new (items + i) Value(moved ? std::move(const_cast<Value&>(args[i])) : args[i]);
-    // As `rt::make` ends an object's construction and charges it (Ref.h).
+    // As `rt::make` ends an object's construction and charges it (Ref.h): a block of the value
+    // pool by itself, one of the general allocator by the heap.
     v->Object::constructed();
-    if (ScriptMemory::charging()) v->Object::chargeOwnSize(bytes);
+    if (ScriptMemory::charging())
+        if (const size_t pooled = ValuePool::pooledBytes(bytes)) v->Object::chargeOwnSize(pooled);
     return Ref<EnumValue>(v);
 }
 

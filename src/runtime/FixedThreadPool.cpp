@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/ScriptErrand.h"
 #include "runtime/ThreadsAtExit.h"
 
 namespace rt {
@@ -93,6 +94,13 @@ void FixedThreadPool::start() {
 }
 
 void FixedThreadPool::run(std::function<void()> task) {
+    // A task queued by a script's work (a song it asked to load) is that script's errand on the
+    // worker: what it allocates is charged to the scripts' memory and refused past their bound.
+    if (ScriptHost::Life script = ScriptErrand::current())
+        task = [script = std::move(script), task = std::move(task)] {
+            const ScriptErrand errand(script);
+            task();
+        };
     if (::getpid() != owner_) {
         // A forked child has none of the workers: it starts its own, leaving the parent's queue
         // untouched (locking it could wait for a thread that only the parent has).

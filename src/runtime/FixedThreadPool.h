@@ -18,8 +18,9 @@ namespace rt {
 // that is refused with an error. The workers of pools shut down are joined once they have ended;
 // at the process's exit every pool's workers are stopped, their queued tasks dropped, and joined
 // (ThreadsAtExit). A forked child, which has none of the workers, starts its own at its first
-// task. A task that raises ends only itself (the error is written to standard error). Scripts reach
-// the pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
+// task. A task that raises ends only itself (the error is written to standard error). A task
+// queued during a script's work runs as that script's errand (ScriptErrand). Scripts reach the
+// pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
 // The workers of a pool a script makes count against the scripts' bound on threads (ScriptStarts)
 // until they have returned, after its shutdown.
 class FixedThreadPool final : public Object {

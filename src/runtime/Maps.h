@@ -31,7 +31,8 @@ extern constinit thread_local uint64_t watchedMapWrites;
 
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
 // insertion order, so listings and saved data are deterministic. The room for entries and the
-// text of the keys a script call adds are charged to the scripts' memory (ScriptMemory).
+// text of the keys a script call adds are looked for in the scripts' memory (ScriptMemory) before
+// they are taken.
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class OrderedMap {
     static constexpr bool kTextKeys = std::is_same_v<Key, std::string>;
@@ -124,7 +125,6 @@ public:
         layout_ = kUnnamed;
         memo_.forget();
         keyTexts_.erase(at);
-        keys_.set(keys_.bytes() - std::min(keys_.bytes(), keyBytes(k)));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
         if (!index_.empty()) {
             index_.erase(k);
@@ -138,7 +138,6 @@ public:
         layout_ = kUnnamed;
         memo_.forget();
         keyTexts_.clear();
-        keys_.set(0);
         entries_.clear();
         index_.clear();
     }
@@ -159,16 +158,16 @@ public:
     static constexpr size_t kIndexedFrom = 16;
     // The entries of a literal added to this empty map: `n` distinct keys, fewer than
     // kIndexedFrom, key(i) with value(i). No key is looked for, and the room and the keys' text
-    // are charged once, as much as n sets would charge.
+    // are looked for once, as much as n sets would look for.
     template <class KeyAt, class ValueAt>
     void addDistinct(size_t n, KeyAt&& key, ValueAt&& value) {
         size_t room = 4;
         while (room < n) room *= 2;
-        slots_.set(room * kEntryBytes);
+        ScriptMemory::checkItems(room, kEntryBytes);
         entries_.reserve(room);
         size_t bytes = 0;
         for (size_t i = 0; i < n; ++i) bytes += keyBytes(key(i));
-        keys_.set(bytes);
+        ScriptMemory::checkItems(bytes, 1);
         for (size_t i = 0; i < n; ++i) entries_.emplace_back(key(i), value(i));
     }
 
@@ -178,7 +177,7 @@ private:
     void add(const Key& k, Value v) {
         if (entries_.size() == entries_.capacity()) makeRoom();
         layout_ = kUnnamed;
-        keys_.set(keys_.bytes() + keyBytes(k));
+        ScriptMemory::checkItems(keyBytes(k), 1);
         entries_.emplace_back(k, std::move(v));
         if (!index_.empty()) index_.emplace(k, entries_.size() - 1);
         else if (entries_.size() == kIndexedFrom) reindex();
@@ -203,7 +202,7 @@ private:
         if (const String* known = memo_.textAt(at)) text = Ref<String>(const_cast<String*>(known));
         else text = String::make(entries_[at].first);
         if (texts.size() <= at) {
-            keyTexts_.room.set(std::max(entries_.capacity(), at + 1) * sizeof(Ref<String>));
+            ScriptMemory::checkItems(std::max(entries_.capacity(), at + 1), sizeof(Ref<String>));
             texts.reserve(entries_.capacity());
             texts.resize(entries_.size());
         }
@@ -224,7 +223,7 @@ private:
     }
     void makeRoom() {
         const size_t room = std::max<size_t>(4, 2 * entries_.capacity());
-        slots_.set(room * kEntryBytes);
+        ScriptMemory::checkItems(room, kEntryBytes);
         entries_.reserve(room);
     }
     size_t findAt(const Key& k, KeySite& site) const {
@@ -262,16 +261,13 @@ private:
     // (no other map or layout is given the same) and dropped when a key is added or removed.
     static constexpr uint64_t kUnnamed = 0;
     mutable uint64_t layout_ = kUnnamed;
-    ScriptMemory::Charge slots_;
-    ScriptMemory::Charge keys_;
     struct NoTextKeyMemo {
         void forget() noexcept {}
     };
     [[no_unique_address]] mutable std::conditional_t<kTextKeys, TextKeyMemo, NoTextKeyMemo> memo_;
-    // The texts keyText gave, by entry (null where it gave none yet), and their room's charge.
+    // The texts keyText gave, by entry (null where it gave none yet).
     struct KeyTexts {
         std::vector<Ref<String>> texts;
-        ScriptMemory::Charge room;
         size_t find(const String& k) const noexcept {
             for (size_t i = 0; i < texts.size(); ++i)
                 if (texts[i].get() == &k) return i;
@@ -280,10 +276,7 @@ private:
         void erase(size_t at) {
             if (at < texts.size()) texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(at));
         }
-        void clear() {
-            texts.clear();
-            room.set(0);
-        }
+        void clear() { texts.clear(); }
     };
     struct NoKeyTexts {
         void erase(size_t) noexcept {}

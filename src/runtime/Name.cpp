@@ -14,19 +14,13 @@ struct TextHash {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
 };
 
-// What one interned text keeps: its node in the set (the string, the link and the hash) and its
-// share of the buckets.
-size_t entryBytes(std::string_view text) {
-    return sizeof(std::string) + 4 * sizeof(void*) + (text.size() >= sizeof(std::string) ? text.size() + 1 : 0);
-}
-
 // Every interned text lives here for the life of the program; node-based storage keeps the
 // addresses that Names hold stable. A text first interned during a script call (a field name the
-// script made up) is counted against the scripts' memory for good, since it is never given back:
-// a script making names without end is stopped at the bound instead of growing the game's memory.
-// The count is never refused here, since names are also made for the game's own tables on first
-// use, where no error may be raised: the interpreters refuse a script past the bound at their
-// next regular look (ScriptMemory::checkHeld).
+// script made up) is charged to the scripts' memory for good, as its storage is allocated, since it
+// is never given back: a script making names without end is stopped at the bound instead of
+// growing the game's memory. It is never refused here, since names are also made for the game's
+// own tables on first use, where no error may be raised: the interpreters refuse a script past the
+// bound at their next regular look (ScriptMemory::checkHeld).
 class InternTable {
 public:
     const std::string* find(std::string_view text) const {
@@ -36,10 +30,9 @@ public:
     }
     const std::string* intern(std::string_view text) {
         if (const std::string* found = find(text)) return found;
+        const ScriptMemory::Unrefused unrefused;
         std::unique_lock lock(mutex_);
-        const auto [it, added] = texts_.emplace(text);
-        if (added && ScriptMemory::charging()) ScriptMemory::take(entryBytes(text), false);
-        return &*it;
+        return &*texts_.emplace(text).first;
     }
 
 private:

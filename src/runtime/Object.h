@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "runtime/LiveCount.h"
-#include "runtime/MemberCharges.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -28,9 +27,9 @@ void forgetWatchers(const Object* object) noexcept;
 // raw pointers and never own. An object not made by `make` (a local, a member, a static) is never
 // deleted by the references to it.
 //
-// An object made during a script call or errand counts its own size against the scripts' memory
-// (ScriptMemory) for as long as it lives, whatever its class: what it holds besides (text, entries,
-// pixels) is charged by its owner.
+// What a script's call or errand allocates is charged to the scripts' memory (ScriptMemory) as it is
+// allocated; an object made then of a block of the value pool charges its own size itself, for as
+// long as it lives.
 class Object {
 public:
     Object() noexcept { detail::countLive(1); }
@@ -40,7 +39,6 @@ public:
         if (watched_) detail::forgetWatchers(this);
         detail::countLive(-1);
         if (charge_) ScriptMemory::release(chargedBytes());
-        if (membersCharged_) MemberCharges::release(this);
     }
 
     // How many objects exist now, on every thread: a long run that frees what it made comes back
@@ -68,9 +66,9 @@ public:
     // (a note that is its own previous note); the failed new-expression then frees the memory.
     void constructed() const noexcept { constructing_ = false; }
 
-    // Charges the object's own size, `bytes` (its class's and what it holds from its
-    // construction on), for as long as it lives: `make` calls it once for an object made during a
-    // script call. It is only counted, never refused here, where no error may be raised: the
+    // Charges the object's own size, `bytes` (what it and what it holds from its construction on
+    // take of the value pool), for as long as it lives: `make` calls it once for an object made
+    // during a script call. It is only counted, never refused here, where no error may be raised: the
     // interpreters refuse a script past the bound at their regular looks (ScriptMemory::checkHeld).
     void chargeOwnSize(size_t bytes) noexcept {
         if (charge_) return;
@@ -123,12 +121,8 @@ private:
         return (size_t(charge_ & kChargeDigits) << (charge_ >> kDigitBits)) * kChargeGrain;
     }
 
-    friend class MemberCharges;
-
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ : 1 = true;
-    // Set once fields of the object hold charges of their own (MemberCharges).
-    bool membersCharged_ : 1 = false;
     bool noticesChanges_ : 1 = false;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;

@@ -68,7 +68,8 @@ void Record::set(Name name, Value v) {
 void Record::makeRoom(size_t room) {
     // A field with its share of the index: a node and a bucket.
     constexpr size_t kFieldBytes = sizeof(std::pair<Name, Value>) + sizeof(std::pair<Name, int>) + 3 * sizeof(void*);
-    charge_.set(room * kFieldBytes);
+    ScriptMemory::checkItems(room, kFieldBytes);
+    charge_.set(ValuePool::pooledBytes(room * sizeof(std::pair<Name, Value>)));
     fields_.reserve(room);
 }
 

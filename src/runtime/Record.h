@@ -14,7 +14,8 @@ namespace rt {
 
 // Anonymous structure: fields by name. An absent field reads null; listing keeps insertion order.
 // Small records are searched linearly; past kIndexedFrom fields a hash index by Name is kept.
-// Room a script call makes for fields is charged to the scripts' memory (ScriptMemory).
+// Room a script call makes for fields is looked for in the scripts' memory (ScriptMemory) before
+// it is taken; the room of a few, from the value pool, is charged by the record itself.
 class Record final : public Object, public PoolAllocated {
 public:
     using CycleCollected = void;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/Object.h"
+#include "runtime/ValuePool.h"
 
 namespace rt {
 
@@ -75,15 +76,19 @@ void trackContainer(Object* container);
 // A container class (one that can hold itself) declares `using CycleCollected = void;`: while a
 // cycle collector is current, what make() builds of it goes to that collector.
 // Every object that references own is made here: its construction ends once its constructor has
-// returned (Object::constructed). One made during a script call or errand is charged its size, with what a
-// class that declares `heldBytes()` says its object holds besides from its construction on.
+// returned (Object::constructed). The heap charges what a script's call or errand allocates
+// (ScriptMemory); one made then of a block of the value pool is charged its size by itself, with
+// what a class that declares `heldBytes()` says its object holds of the pool besides from its
+// construction on.
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     object->Object::constructed();
     if (ScriptMemory::charging()) {
-        if constexpr (requires { object->heldBytes(); }) object->Object::chargeOwnSize(sizeof(T) + object->heldBytes());
-        else object->Object::chargeOwnSize(sizeof(T));
+        size_t pooled = 0;
+        if constexpr (std::is_base_of_v<PoolAllocated, T>) pooled = ValuePool::pooledBytes(sizeof(T));
+        if constexpr (requires { object->heldBytes(); }) pooled += object->heldBytes();
+        if (pooled) object->Object::chargeOwnSize(pooled);
     }
     Ref<T> made(object);
     if constexpr (requires { typename T::CycleCollected; })

@@ -11,21 +11,33 @@ namespace rt {
 namespace detail {
 // Whether what this thread makes now is charged (ScriptMemory::charging).
 extern constinit thread_local bool chargedWork;
+// How many scopes on this thread hold off refusals (ScriptMemory::Unrefused).
+extern constinit thread_local int refusalsHeld;
 }  // namespace detail
 
-// One bound on the memory all the game's scripts hold together, in both languages: what the Lua
-// states allocate, every object made during a script call (Object, at its class's size), the
-// text, entries and captures of strings, arrays, maps and closures scripts make or grow, what
-// regular expressions compile and match with, and what the game makes at a script's request by a
-// size the script gives (bitmaps, texts). Every such charge is counted
-// here, on every thread, and given back when what it paid for goes.
+// One bound on the memory all the game's scripts hold together, in both languages, charged where
+// the memory is taken. While a call into a script runs on this thread (ScriptBudget::running), or
+// work the game does for a script outside its calls (ScriptErrand: a sound loaded for it on a
+// loader's thread, the picture of a text it made at the draw), the work is the scripts' and every
+// block it takes is charged:
+// - each block of the program's heap (ProgramHeap: the global operator new, the zeroed storage of
+//   pictures, the hooks the C libraries are given) keeps what it was charged before it, given
+//   back when it is freed, on whatever thread and at whatever time;
+// - the blocks of the value pool (ValuePool), which circulate among all threads' work, are charged
+//   by what holds them (an object made by `make`, a list's room);
+// - what the Lua states allocate, through their own allocator (LuaState).
+// Outside such work nothing is charged: the game's own memory is not the scripts'.
 //
-// While a call into a script runs on this thread (ScriptBudget::running), or work the game does
-// for a script outside its calls (ScriptErrand: a sound loaded for it, the picture of a text it
-// made), a charge that would take the count past `limit` is refused before the memory is taken:
-// `reserve` raises the script error "Script ran out of memory (more than N MB)", once the
-// containers the thread's cycle collector holds for nothing else are let go of. Otherwise charges
-// are only counted: the game's own work is not refused.
+// Past `limit`, a script's work is refused before the memory is taken, with the script error
+// "Script ran out of memory (more than N MB)": where the size of what is about to be built is
+// known (a list's room, a text's length, a picture's dimensions), `reserve` and the checks below
+// raise it, once the containers the thread's cycle collector holds for nothing else are let go of;
+// a block of a page or more that the program's own code asks for is refused by the allocator,
+// which raises that error to the code that asked, when a handler of the program's takes it through
+// code that lets it pass (raisesSafelyFrom); a C library's hook gives it no memory. Smaller
+// blocks, and those asked for where the error could not pass (a noexcept function, a destructor,
+// another library calling back into the program), are only counted, and the interpreters refuse
+// the script at their next regular look (checkHeld).
 class ScriptMemory {
 public:
     ScriptMemory() = delete;
@@ -75,8 +87,47 @@ public:
     // "Script ran out of memory (more than 1024 MB)".
     static std::string message();
 
-    // The charge an object keeps for the memory script calls made it take, given back when it
-    // goes. Growth outside script calls is the game's own and is not charged.
+    // What a block of `bytes` the program's heap takes now is charged: nothing (0) unless the work
+    // on this thread is a script's; else the bytes, counted, or the bound's error raised past it
+    // as said above. Given back by `releaseBlock`.
+    static size_t chargeBlock(size_t bytes) {
+        if (!detail::chargedWork) [[likely]] return 0;
+        return chargeScriptBlock(bytes);
+    }
+    // The same for the allocation hook of a C library, which fails by giving no memory: false
+    // when the block is refused, whatever its size.
+    static bool chargeLibraryBlock(size_t bytes, size_t& charged) noexcept;
+    static void releaseBlock(size_t charged) noexcept {
+        if (charged) release(charged);
+    }
+
+    // The game's own work inside a script's, for as long as this lives: what it allocates is not
+    // charged (the pool's chunks, the reflection's tables, built once for every script and the
+    // game).
+    class Uncharged {
+    public:
+        Uncharged() noexcept : was_(std::exchange(detail::chargedWork, false)) {}
+        ~Uncharged() { detail::chargedWork = was_; }
+        Uncharged(const Uncharged&) = delete;
+        Uncharged& operator=(const Uncharged&) = delete;
+
+    private:
+        bool was_;
+    };
+    // Work that must not fail for a script's memory, for as long as this lives: what it
+    // allocates is counted and never refused (names interned for the game's tables on first use).
+    class Unrefused {
+    public:
+        Unrefused() noexcept { ++detail::refusalsHeld; }
+        ~Unrefused() { --detail::refusalsHeld; }
+        Unrefused(const Unrefused&) = delete;
+        Unrefused& operator=(const Unrefused&) = delete;
+    };
+
+    // The charge an object keeps for memory a script's work made it take that the program's heap
+    // does not charge by itself (blocks of the value pool, a library's own buffers, a picture
+    // about to be made), given back when it goes. Growth outside a script's work is the game's own
+    // and is not charged.
     class Charge {
     public:
         Charge() = default;
@@ -103,6 +154,7 @@ public:
     };
 
 private:
+    static size_t chargeScriptBlock(size_t bytes);
     static inline std::atomic<size_t> held_{0};
 };
 

@@ -73,18 +73,9 @@ String::String(std::string&& utf8) : text_(std::move(utf8)) { measure(); }
 
 String::String(std::string_view utf8) : text_(utf8) { measure(); }
 
-String::String(std::string&& ascii, Ascii) : text_(std::move(ascii)) {
-    charge();
-    length_ = static_cast<int32_t>(text_.size());
-}
-
-void String::charge() noexcept {
-    // The object itself is charged where it is made (make); its text here, when not held in place.
-    if (text_.capacity() > std::string().capacity()) charge_.count(text_.capacity() + 1);
-}
+String::String(std::string&& ascii, Ascii) : text_(std::move(ascii)) { length_ = static_cast<int32_t>(text_.size()); }
 
 void String::measure() noexcept {
-    charge();
     ascii_ = allAscii(text_);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);
 }
@@ -92,8 +83,6 @@ void String::measure() noexcept {
 void String::appendUnshared(std::string_view more) {
     ScriptMemory::checkAppend(text_, more.size());
     text_ += more;
-    if (const size_t held = text_.capacity() + 1; text_.capacity() > std::string().capacity() && held > charge_.bytes())
-        charge_.count(held - charge_.bytes());
     // (Text that is not all ASCII is measured whole: a sequence may span the join.)
     ascii_ = ascii_ && allAscii(more);
     length_ = ascii_ ? static_cast<int32_t>(text_.size()) : utf16Length(text_);

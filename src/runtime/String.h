@@ -17,8 +17,8 @@ namespace rt {
 // scripts and data measure text. Pure-ASCII text (nearly all of it) takes the fast path where a
 // code unit is a byte; other text maps unit positions to byte positions on demand.
 //
-// Text made during a script call is counted in the scripts' memory (ScriptMemory) while it lives;
-// the places that build text to a script's size look for room before building it.
+// Text made during a script call is charged to the scripts' memory (ScriptMemory) as it is
+// allocated; the places that build text to a script's size look for room before building it.
 class String final : public Object, public PoolAllocated {
 public:
     static Ref<String> make(std::string_view utf8);
@@ -53,7 +53,7 @@ public:
 
     // Appends `more` to a string that nothing but its caller holds (its one reference), which
     // no one else can see change: a text joined in turn grows in place. The room is checked as for
-    // any text made of a script's values, and the growth is charged.
+    // any text made of a script's values.
     void appendUnshared(std::string_view more);
 
 private:
@@ -64,11 +64,9 @@ private:
     explicit String(std::string_view utf8);
     struct Ascii {};
     String(std::string&& ascii, Ascii);
-    // Charges the text and finds its length.
+    // Finds the text's length.
     void measure() noexcept;
-    void charge() noexcept;
     std::string text_;
-    ScriptMemory::Charge charge_;
     int32_t length_ = 0;
     bool ascii_ = true;
 };

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ScriptMemory.h"
+
 namespace rt {
 
 namespace {
@@ -48,6 +50,9 @@ void* ValuePool::refill(size_t cls) {
     void*& head = lists_.heads[cls];
     Shared& s = shared();
     const std::lock_guard lock(s.mutex);
+    // The chunks serve every thread's work, the game's and the scripts' alike: the blocks are
+    // charged by what holds them.
+    const ScriptMemory::Uncharged uncharged;
     if (s.heads[cls]) {
         head = std::exchange(s.heads[cls], nullptr);
     } else {

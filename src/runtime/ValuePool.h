@@ -35,6 +35,10 @@ public:
         return block;
     }
 
+    // What a block of `bytes` takes of the pool: all of it, or nothing for one of the general
+    // allocator, whose blocks are charged to the scripts' memory by the allocator itself.
+    static size_t pooledBytes(size_t bytes) noexcept { return pooled(bytes) ? bytes : 0; }
+
     static void deallocate(void* block, size_t bytes) noexcept {
         if (!pooled(bytes)) {
             ::operator delete(block);

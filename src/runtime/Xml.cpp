@@ -2,40 +2,21 @@
 
 #include <pugixml.hpp>
 
-#include <cstdlib>
 #include <sstream>
 
 #include "runtime/Error.h"
+#include "runtime/ProgramHeap.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
 
 namespace {
 
-// The library's memory, charged to the scripts' bound when a script's work takes it (a document
-// a script parses lives on after its call) and refused past it, so that the parse fails. Each
-// block keeps what it was charged in a header before it; set before the program's first
-// document, so that every block the library frees went through here.
-constexpr size_t kHeader = 16;
-
-void* allocate(size_t size) {
-    const size_t charged = ScriptMemory::charging() ? size + kHeader : 0;
-    if (charged && !ScriptMemory::take(charged, true)) return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!block) {
-        ScriptMemory::release(charged);
-        return nullptr;
-    }
-    *reinterpret_cast<size_t*>(block) = charged;
-    return block + kHeader;
-}
-
-void deallocate(void* memory) {
-    if (!memory) return;
-    auto* block = static_cast<unsigned char*>(memory) - kHeader;
-    ScriptMemory::release(*reinterpret_cast<const size_t*>(block));
-    std::free(block);
-}
+// The library's memory, of the program's heap (a document a script parses lives on after its call,
+// charged), refused past the scripts' bound so that the parse fails; set before the program's
+// first document, so that every block the library frees went through here.
+void* allocate(size_t size) { return ProgramHeap::allocateForLibrary(size); }
+void deallocate(void* block) { ProgramHeap::deallocate(block); }
 
 [[maybe_unused]] const bool libraryMemoryCharged = (pugi::set_memory_management_functions(allocate, deallocate), true);
 

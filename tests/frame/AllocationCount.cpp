@@ -1,8 +1,8 @@
 #include "AllocationCount.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+
+#include "runtime/ProgramHeap.h"
 
 namespace {
 std::atomic<size_t> allocations = 0;
@@ -13,9 +13,8 @@ size_t allocationsMade() { return allocations.load(); }
 #ifndef TEST_HAS_SANITIZER_INTERFACE
 void* operator new(size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return rt::ProgramHeap::allocate(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { rt::ProgramHeap::deallocate(p); }
+void operator delete(void* p, size_t) noexcept { rt::ProgramHeap::deallocate(p); }
 #endif

@@ -8,12 +8,8 @@
 // by `new` or, when that needs arguments, empty (`Type.createEmptyInstance`); one that cannot be
 // made either way fails.
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "../states/GeneratedGame.h"
 #include "../SanitizerInterface.h"
 #include "ClassWalk.h"
+#include "ProcessGrowth.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
 #include "quorvex/hscript/proxy/ProxyType.h"
@@ -30,23 +27,23 @@
 #include "runtime/Log.h"
 #include "runtime/Reflect.h"
 #include "runtime/ScriptMemory.h"
-#ifdef TEST_HAS_SANITIZER_INTERFACE
-// The sanitizers' allocator calls (sanitizer/allocator_interface.h, which g++ 12 does not ship).
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const volatile void*, size_t),
-                                                         void (*given)(const volatile void*));
-#endif
 
 namespace {
 
-// What a field of an object holds besides it, as the scripts' memory counts it.
+// What a field of an object holds, read back as a script reads it: the characters of its text, or
+// of the texts of its list, or eight bytes for each number of its list.
 struct HeldProbe : rt::Object {
     RT_CLASS(HeldProbe);
 
 public:
     static double held(rt::Object* o, const std::string& field) {
-        const rt::Member* m = o && o->classInfo() ? o->classInfo()->findInstance(rt::Name(field)) : nullptr;
-        return m && m->held ? double(m->held(*m, o)) : 0;
+        const rt::Value v = o ? rt::getProperty(rt::Value(o), rt::Name(field)) : rt::Value();
+        if (v.isString()) return v.toString().size();
+        const auto* list = v.as<rt::Array>();
+        double bytes = 0;
+        for (const rt::Value& item : list ? list->items : std::vector<rt::Value>())
+            bytes += item.isString() ? double(item.toString().size()) : item.isNumber() ? 8 : 0;
+        return bytes;
     }
 };
 
@@ -66,53 +63,6 @@ constexpr size_t kBoundMb = 4;
 // bound.
 constexpr int64_t kMostGrowth = 3 * (int64_t(kBoundMb) << 20);
 constexpr int kShards = 4;
-
-#ifdef TEST_HAS_SANITIZER_INTERFACE
-// Under the address sanitizer, which keeps freed memory in quarantine and guards every block, the
-// process's size is what its heap's blocks hold, counted by the allocator's hooks.
-std::atomic<int64_t> heapHeld{0};
-std::atomic<int64_t> heapMost{0};
-
-void heapTaken(const volatile void*, size_t bytes) {
-    const int64_t now = heapHeld.fetch_add(int64_t(bytes), std::memory_order_relaxed) + int64_t(bytes);
-    int64_t most = heapMost.load(std::memory_order_relaxed);
-    while (now > most && !heapMost.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
-    }
-}
-
-void heapGiven(const volatile void* block) {
-    heapHeld.fetch_sub(int64_t(__sanitizer_get_allocated_size(block)), std::memory_order_relaxed);
-}
-
-// Installed before any thread starts.
-[[maybe_unused]] const int heapCounted = __sanitizer_install_malloc_and_free_hooks(heapTaken, heapGiven);
-
-// The heap's size now; from now on the most it reaches is counted afresh (mostResident).
-int64_t resident() {
-    heapMost = heapHeld.load();
-    return heapMost;
-}
-
-int64_t mostResident() { return heapMost; }
-#else
-// The resident size now, with the allocator's free pages given back; from now on the most it
-// reaches is counted afresh (mostResident).
-int64_t resident() {
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    int64_t pages = 0, residentPages = 0;
-    std::ifstream("/proc/self/statm") >> pages >> residentPages;
-    return residentPages * ::sysconf(_SC_PAGESIZE);
-}
-
-// The most the resident size reached since resident() was read.
-int64_t mostResident() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) << 10;
-    return 0;
-}
-#endif
 
 // What a run raised, "" when it ended.
 std::string raised(const std::string& code) {
@@ -210,7 +160,10 @@ std::vector<Kept> classes(int shard) {
         if (made.empty()) continue;
         kept.push_back({c.name(), made});
         for (const rt::Member& m : c.ownInstanceMembers()) {
-            if (!m.held || walk::excluded(c.name(), m.name.str())) continue;
+            // Fields of texts and lists: those that hold no number, object or function.
+            if (!walk::ClassWalk::writable(m) || m.number != rt::Member::Number::None ||
+                m.objectField != rt::Member::ObjectField::None || m.holdsFunction || walk::excluded(c.name(), m.name.str()))
+                continue;
             const std::string value = filling(m, made);
             if (value.empty()) continue;
             kept.push_back({c.name() + "." + m.name.str(), "fill()",
@@ -238,10 +191,10 @@ protected:
         const rt::Value kept = std::exchange(rt::Log::trace(), rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) {
                                                  return rt::Value();
                                              })));
-        const int64_t before = resident();
+        const int64_t before = growth::resident();
         const std::string error = raised(start + "while (true) kept.push(" + k.made + ");");
         rt::Log::trace() = kept;
-        const int64_t grown = mostResident() - before;
+        const int64_t grown = growth::mostResident() - before;
         EXPECT_TRUE(error.find("Script ran out of memory") != std::string::npos ||
                     error.find("Scripts started too many") != std::string::npos)
             << k.name << ": " << error;

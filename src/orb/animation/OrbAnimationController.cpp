@@ -9,6 +9,7 @@
 #include "orb/system/frontEnds/LogFrontEnd.h"
 #include "runtime/Function.h"
 #include "runtime/Numbers.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct FrameList {
             for (const rt::Value& v : array->items) frames.emplace_back(v.as<OrbFrame>());
     }
     ~FrameList() {
+        // Written back whatever the script's memory holds: a destructor cannot be refused.
+        const rt::ScriptMemory::Unrefused unrefused;
         if (array) array->items.assign(frames.begin(), frames.end());
     }
 };

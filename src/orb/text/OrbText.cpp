@@ -398,10 +398,11 @@ std::pair<int32_t, int32_t> OrbText::pictureSize(int32_t oldHeight) {
 void OrbText::refuseHugePicture() {
     if (!textField || !rt::ScriptMemory::charging()) return;
     const rt::Ref<platform::BitmapData> own = graphic ? graphic->bitmap : nullptr;
-    const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
+    // The layout that sizes the picture is refused past the bound as the picture is.
     try {
+        const auto [width, height] = pictureSize(own ? own->height() : VERTICAL_GUTTER);
         rt::ScriptMemory::checkRoom(pictureBytes(width, height));
-    } catch (const rt::Error&) {
+    } catch (...) {
         emptyRefused();
         throw;
     }

@@ -4,13 +4,6 @@
 
 #include "runtime/Error.h"
 
-size_t DynamicMatrix::heldBytes() const noexcept {
-    if (!m_matrix) return 0;
-    size_t bytes = m_matrix->capacity() * sizeof(std::vector<double>);
-    for (const std::vector<double>& row : *m_matrix) bytes += row.capacity() * sizeof(double);
-    return bytes;
-}
-
 void DynamicMatrix::create(int32_t width, int32_t height) {
     if (width < 1 || height < 1) return;
     if (width > MAX_SIZE || height > MAX_SIZE)

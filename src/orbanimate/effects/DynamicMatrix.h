@@ -26,9 +26,6 @@ public:
     // a far larger one is refused rather than allocated.
     static constexpr int32_t MAX_SIZE = 256;
 
-    // What the rows hold besides the object (make charges it).
-    size_t heldBytes() const noexcept;
-
     // A size below 1 changes nothing; one above MAX_SIZE raises.
     void create(int32_t width, int32_t height);
     int32_t getWidth() const { return m_width; }

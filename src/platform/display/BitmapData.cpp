@@ -68,7 +68,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
     refuseOversize(width_, height_);
-    charge_.set(size_t(width_) * height_ * sizeof(uint32_t));
+    rt::ScriptMemory::checkItems(size_t(width_) * height_, sizeof(uint32_t));
     const uint32_t fill = premultiplied(fillColor);
     // Transparent black is the new storage's own zeros: pages nothing draws on stay unused.
     if (fill == 0) {
@@ -191,7 +191,7 @@ bool BitmapData::savePng(const std::string& path) const {
 void BitmapData::takeImage(const Image& image) {
     restorePixels();
     if (disposed_) return;
-    charge_.set(image.pixels().size() * sizeof(uint32_t));
+    rt::ScriptMemory::checkItems(image.pixels().size(), sizeof(uint32_t));
     width_ = image.width();
     height_ = image.height();
     pixels_.resize(image.pixels().size());
@@ -465,7 +465,6 @@ void BitmapData::dispose() {
     gpuOnly_ = false;
     width_ = height_ = 0;
     PixelVector().swap(pixels_);
-    charge_.set(0);
     Renderer::releaseTexture(texture_.owner, texture_.id);
     texture_ = {};
 }

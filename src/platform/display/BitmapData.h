@@ -37,9 +37,9 @@ class BitmapData : public rt::Object {
     RT_CLASS(BitmapData);
 
 public:
-    // The pixels of a bitmap made or given an image during a script call are charged to the
-    // scripts' memory (rt::ScriptMemory) while it holds them: past the bound it is refused with
-    // a script error before they are taken.
+    // The pixels of a bitmap made, decoded or given an image during a script's work are charged
+    // to the scripts' memory (rt::ScriptMemory) while it holds them: past the bound it is refused
+    // with a script error before they are taken.
     //
     // The most pixels a bitmap may hold (a square of kSquareSide, 1 GiB); more raise
     // "Invalid BitmapData.". A long thin strip (a gradient, a fade's cover) may be taller.
@@ -206,7 +206,6 @@ private:
     mutable PixelVector pixels_;
     // The PNG file's bytes while its pixels are not decoded.
     mutable std::vector<uint8_t> encoded_;
-    rt::ScriptMemory::Charge charge_;
     mutable bool gpuOnly_ = false;
     Texture texture_;
     uint32_t packer_ = 0;  // serial of the renderer whose texture pack holds a copy; 0 for none

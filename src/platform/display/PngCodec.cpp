@@ -9,6 +9,8 @@
 
 #include "runtime/FileWrites.h"
 
+#include "runtime/ScriptMemory.h"
+
 namespace platform {
 
 // PNG_FORMAT_BGRA lays out bytes B, G, R, A: a 0xAARRGGBB uint32_t on a little-endian machine.
@@ -28,7 +30,14 @@ bool finishRead(png_image& image, PngCodec::Image& out, int64_t maxPixels) {
         png_image_free(&image);
         return false;
     }
-    out.pixels = PixelVector(size_t(image.width) * image.height);  // written whole by the decoder
+    try {
+        // A script's picture past the scripts' memory bound is refused from its header.
+        rt::ScriptMemory::checkItems(size_t(image.width) * image.height, sizeof(uint32_t));
+        out.pixels = PixelVector(size_t(image.width) * image.height);  // written whole by the decoder
+    } catch (...) {
+        png_image_free(&image);
+        throw;
+    }
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         return false;

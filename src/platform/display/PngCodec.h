@@ -18,7 +18,8 @@ public:
     };
 
     // False when the input is not a readable PNG. An image of more than `maxPixels` pixels is
-    // not decoded: false, with the size its header gives in `out`.
+    // not decoded: false, with the size its header gives in `out`. During a script's work, one
+    // whose pixels would take the scripts past their memory bound raises its error instead.
     static bool readFile(const std::string& path, Image& out, int64_t maxPixels = INT64_MAX);
     static bool readBytes(std::span<const uint8_t> bytes, Image& out, int64_t maxPixels = INT64_MAX);
     // The size a PNG's header gives, its pixels not decoded; false when it is not a readable PNG.

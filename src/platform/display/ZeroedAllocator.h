@@ -10,7 +10,9 @@ namespace platform {
 
 // Zeroed storage of `bytes`: a block of a few pages or more is fresh pages from the system
 // (which hold no memory until written), a smaller one comes from calloc. Null when there is none.
-void* allocateZeroed(size_t bytes) noexcept;
+// Charged to the scripts' memory as the program's heap charges its blocks (rt::ProgramHeap),
+// which raises the bound's script error for one past it.
+void* allocateZeroed(size_t bytes);
 // Gives back a block of `allocateZeroed`, of the same size.
 void freeZeroed(void* block, size_t bytes) noexcept;
 

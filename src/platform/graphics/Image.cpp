@@ -14,7 +14,6 @@ bool Image::loadBytes(std::span<const uint8_t> bytes) {
     PngCodec::Image decoded;
     // Bitmaps take images over: one past their size limit is refused from its header.
     if (!PngCodec::readBytes(bytes, decoded, BitmapData::kMaxPixels)) return false;
-    charge_.set(decoded.pixels.size() * sizeof(uint32_t));
     width_ = decoded.width;
     height_ = decoded.height;
     pixels_ = std::move(decoded.pixels);

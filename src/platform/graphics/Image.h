@@ -7,7 +7,6 @@
 #include "platform/display/ZeroedAllocator.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
-#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -24,8 +23,8 @@ public:
     static rt::Ref<Image> fromBytes(std::span<const uint8_t> bytes);
     // Decodes PNG bytes into this image, taking their size; false (image unchanged) when they are
     // not a readable picture or too large, as for fromBytes. The pixels of an image decoded
-    // during a script call are charged to the scripts' memory while it holds them: past the bound
-    // the script's error is raised instead, the image unchanged.
+    // during a script's work are charged to the scripts' memory while it holds them: past the
+    // bound the script's error is raised instead, the image unchanged.
     bool loadBytes(std::span<const uint8_t> bytes);
 
     int width() const { return width_; }
@@ -36,7 +35,6 @@ public:
 private:
     int width_ = 0, height_ = 0;
     PixelVector pixels_;
-    rt::ScriptMemory::Charge charge_;
 };
 
 }  // namespace platform

@@ -34,16 +34,13 @@ std::shared_ptr<AudioBuffer> AudioBuffer::ofBytes(std::span<const uint8_t> bytes
     return bufferOf(SoundDecoder::openBytes(bytes), [&] { return SoundDecoder::decode(bytes); });
 }
 
-AudioBuffer::AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {
-    charge_.set(pcm_.samples.capacity() * sizeof(int16_t));
-}
+AudioBuffer::AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {}
 
 AudioBuffer::AudioBuffer(std::unique_ptr<PcmReader> reader) : frames_(reader->frames()), reader_(std::move(reader)) {
     pcm_.channels = reader_->channels();
     pcm_.sampleRate = reader_->sampleRate();
     pcm_.title = reader_->title;
     pcm_.artist = reader_->artist;
-    charge_.set(reader_->storedBytes());
 }
 
 double AudioBuffer::lengthMs() const noexcept {

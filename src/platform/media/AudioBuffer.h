@@ -8,7 +8,6 @@
 
 #include "platform/media/PcmData.h"
 #include "platform/media/PcmReader.h"
-#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -21,8 +20,8 @@ namespace platform {
 // first play that needs it, and again after the device was closed and reopened. Shared by a
 // sound and its playing channels.
 //
-// One made for a script (in its call, or on a thread loading for it) counts what it holds against
-// the scripts' memory for as long as it lives: the decoded samples, or the stored bytes.
+// One made for a script (in its call, or on a thread loading for it) is charged to the scripts'
+// memory for what it holds, the decoded samples or the stored bytes, as they are allocated.
 class AudioBuffer {
 public:
     // The sound in a file or in bytes, kept as stored and decoded as it plays when its decoded
@@ -63,7 +62,6 @@ private:
     std::unique_ptr<PcmReader> reader_;  // streamed sounds only; opens the others
     uint32_t buffer_ = 0;
     uint32_t generation_ = 0;  // of the device the buffer was made on
-    rt::ScriptMemory::Charge charge_;
 };
 
 }  // namespace platform

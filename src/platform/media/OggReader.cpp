@@ -75,6 +75,4 @@ size_t OggReader::read(uint64_t first, std::span<int16_t> out) {
 
 std::unique_ptr<PcmReader> OggReader::open() const { return openBytes(state_->bytes); }
 
-size_t OggReader::storedBytes() const noexcept { return state_->bytes->capacity(); }
-
 }  // namespace platform

@@ -19,7 +19,6 @@ public:
 
     size_t read(uint64_t first, std::span<int16_t> out) override;
     std::unique_ptr<PcmReader> open() const override;
-    size_t storedBytes() const noexcept override;
 
 private:
     struct State;

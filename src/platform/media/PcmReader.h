@@ -26,8 +26,6 @@ public:
     // Another reader of the same sound, for reading elsewhere in it meanwhile; null when it
     // cannot be opened.
     virtual std::unique_ptr<PcmReader> open() const = 0;
-    // The memory the sound's stored form takes, shared by its readers: none for one on disk.
-    virtual size_t storedBytes() const noexcept { return 0; }
 
     // Song title and artist from the sound's tags; empty when it has none.
     std::string title, artist;

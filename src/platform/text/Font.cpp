@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
+#include FT_MODULE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include <hb.h>
@@ -13,17 +14,34 @@
 #include <utility>
 
 #include "platform/text/GlyphAtlas.h"
+#include "runtime/Error.h"
 #include "runtime/FileBytes.h"
+#include "runtime/ProgramHeap.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/String.h"
 
 namespace platform {
 
 namespace {
 
+// FreeType's memory is the program's heap's: a face a script's work opens is charged to the scripts'
+// memory, and refused past their bound (the face does not open).
+FT_MemoryRec_ libraryMemory{
+    nullptr,
+    [](FT_Memory, long size) { return rt::ProgramHeap::allocateForLibrary(size_t(size)); },
+    [](FT_Memory, void* block) { rt::ProgramHeap::deallocate(block); },
+    [](FT_Memory, long, long size, void* block) { return rt::ProgramHeap::reallocateForLibrary(block, size_t(size)); },
+};
+
 FT_Library library() {
     static FT_Library lib = [] {
+        // Made once for the game and every script.
+        const rt::ScriptMemory::Uncharged uncharged;
         FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+        if (FT_New_Library(&libraryMemory, &l) != 0) return FT_Library(nullptr);
+        FT_Add_Default_Modules(l);
+        FT_Set_Default_Properties(l);
+        return l;
     }();
     return lib;
 }
@@ -90,8 +108,13 @@ bool Font::loadFile(const std::string& path) {
 bool Font::loadBytes(std::vector<uint8_t> bytes) {
     if (bytes.empty() || face_ || hasPendingData()) return false;
     bytes_ = std::move(bytes);
-    if (open(bytes_)) return true;
-    bytes_.clear();
+    try {
+        if (open(bytes_)) return true;
+    } catch (...) {
+        bytes_ = {};
+        throw;
+    }
+    bytes_ = {};
     return false;
 }
 
@@ -124,7 +147,10 @@ FT_FaceRec_* Font::loadedFace() const {
 bool Font::open(std::span<const uint8_t> data) {
     if (!library()) return false;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library(), data.data(), FT_Long(data.size()), 0, &face) != 0) return false;
+    if (const FT_Error error = FT_New_Memory_Face(library(), data.data(), FT_Long(data.size()), 0, &face)) {
+        if (error == FT_Err_Out_Of_Memory && rt::ScriptMemory::charging()) throw rt::Error(rt::Value(rt::ScriptMemory::message()));
+        return false;
+    }
     face_ = face;
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), unsigned(data.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);

@@ -38,7 +38,9 @@ public:
     explicit Font(std::string name = {});
     ~Font() override;
 
-    // Null when the file cannot be read or holds no font FreeType can open.
+    // Null when the file cannot be read or holds no font FreeType can open. During a script's work
+    // the data and the face are charged to the scripts' memory, and a font that would take them
+    // past their bound raises its error.
     static rt::Ref<Font> fromFile(const std::string& path);
     static rt::Ref<Font> fromBytes(std::vector<uint8_t> bytes);
 

@@ -7,6 +7,7 @@
 #include "platform/text/TextPainter.h"
 #include "runtime/Numbers.h"
 #include "runtime/Room.h"
+#include "runtime/ScriptErrand.h"
 #include "runtime/String.h"
 
 namespace platform {
@@ -180,9 +181,10 @@ void TextField::validate() {
 }
 
 void TextField::chargeRoom() noexcept {
-    // Counted, never refused: the layout is built, and its script is refused at its next making
-    // or look past the bound.
-    const size_t bytes = text_.capacity() * sizeof(char16_t) + runs_.capacity() * sizeof(TextRun) + layout_.heldBytes();
+    // The shaping library's buffer, which the program's heap does not charge. Counted, never
+    // refused: the layout is built, and its script is refused at its next making or look past the
+    // bound.
+    const size_t bytes = layout_.shapingBytes();
     if (bytes > room_.bytes()) room_.count(bytes - room_.bytes());
     else room_.set(bytes);
 }
@@ -268,8 +270,15 @@ void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
     setScrollH(scroll);
 }
 
-void TextField::drawContent(Renderer& renderer, const RenderState& state) {
+void TextField::validateForTheGame() {
+    if (rt::ScriptMemory::charging()) return validate();
+    if (rt::ScriptErrand::run(madeBy_.maker(), [this] { validate(); })) return;
+    setText("");
     validate();
+}
+
+void TextField::drawContent(Renderer& renderer, const RenderState& state) {
+    validateForTheGame();
     if (drawingDirty_) {
         drawingDirty_ = false;
         syncBox();
@@ -287,7 +296,7 @@ void TextField::drawContent(Renderer& renderer, const RenderState& state) {
 
 void TextField::addContentBounds(const Matrix& toTarget, BoundsAccumulator& bounds) const {
     // The box may still have to fit new text; fitting changes only the field's own layout state.
-    const_cast<TextField*>(this)->validate();
+    const_cast<TextField*>(this)->validateForTheGame();
     bounds.add(Rectangle{0, 0, width_, height_}, toTarget);
 }
 

@@ -11,11 +11,12 @@
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
-#include "runtime/ScriptMemory.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextLineMetrics.h"
 #include "platform/text/TextRun.h"
+#include "runtime/MadeBy.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -133,9 +134,13 @@ protected:
 private:
     // Lays out again when something changed, then fits the box (autoSize) and clamps the scroll.
     void validate();
+    // The same for the game's work on the field outside a script's (its draw, its bounds): the
+    // errand of the script that made it (rt::ScriptErrand), whose text past the scripts' memory
+    // bound is refused as its error, on its log, the field emptied.
+    void validateForTheGame();
     void invalidate() { layoutDirty_ = true; }
     void fitBox();
-    // Charges what the text, its runs and its layout hold to the script whose work laid it out.
+    // Charges what the layout's shaping buffer holds to the script whose work laid it out.
     void chargeRoom() noexcept;
     // The box the drawing is built from: size and scroll.
     void syncBox();
@@ -160,6 +165,7 @@ private:
 
     TextLayout layout_;
     rt::ScriptMemory::Charge room_;
+    const rt::MadeBy madeBy_;
     TextDrawing drawing_;
     TextDrawing::Box box_;
     // A new height changes the box's fit and the scroll limits, not the layout.

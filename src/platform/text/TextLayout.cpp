@@ -8,6 +8,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/GlyphAtlas.h"
 #include "runtime/Room.h"
+#include "runtime/ScriptMemory.h"
 
 namespace platform {
 
@@ -32,10 +33,8 @@ TextLayout::TextLayout() : buffer_(hb_buffer_create()) {}
 
 TextLayout::~TextLayout() { hb_buffer_destroy(buffer_); }
 
-size_t TextLayout::heldBytes() const noexcept {
-    const auto room = [](const auto& list) { return list.capacity() * sizeof(list[0]); };
-    return room(items_) + room(paragraphItems_) + room(lines_) + room(glyphs_) + room(underlines_) + room(carets_) +
-           shapedMost_ * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t));
+size_t TextLayout::shapingBytes() const noexcept {
+    return shapedMost_ * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t));
 }
 
 void TextLayout::layout(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap) {
@@ -48,12 +47,20 @@ void TextLayout::rewidth(const std::u16string& text, const std::vector<TextRun>&
 
 void TextLayout::place(const std::u16string& text, const std::vector<TextRun>& runs, double width, bool wordWrap,
                        bool shape) {
-    if (shape) items_.clear(), paragraphItems_.assign(1, 0);
+    const int32_t n = int32_t(text.size());
+    if (shape) {
+        // What a character takes at most, laid out: its item, glyph and caret, and its two
+        // entries in the shaping buffer with that buffer's room to grow. A script's text is
+        // refused past the scripts' memory bound before any of it is built.
+        constexpr size_t kCharacterBytes =
+            sizeof(Item) + sizeof(Glyph) + sizeof(double) + 2 * (sizeof(hb_glyph_info_t) + sizeof(hb_glyph_position_t));
+        rt::ScriptMemory::checkItems(size_t(n) + 1, kCharacterBytes);
+        items_.clear(), paragraphItems_.assign(1, 0);
+    }
     runs_ = &runs;
     lines_.clear();
     glyphs_.clear();
     underlines_.clear();
-    const int32_t n = int32_t(text.size());
     // About a glyph per character: a long text grows its lists once.
     rt::makeRoomFor(items_, size_t(n));
     rt::makeRoomFor(glyphs_, size_t(n));

@@ -66,8 +66,9 @@ public:
     const std::vector<Underline>& underlines() const { return underlines_; }
     // The widest line, and the height of all lines (the last line's leading excluded).
     double textWidth() const { return textWidth_; }
-    // The room its lists and its shaping buffer hold.
-    size_t heldBytes() const noexcept;
+    // The room the shaping library's buffer holds, of the library's own allocation (the lists
+    // are of the program's heap).
+    size_t shapingBytes() const noexcept;
     double textHeight() const { return textHeight_; }
     // Where a caret before character `index` (0..length) stands on its line: the pen position,
     // trailing spaces and alignment included; a position inside a cluster takes the cluster's end.

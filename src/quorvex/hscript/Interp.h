@@ -14,6 +14,7 @@
 #include "quorvex/hscript/Expr.h"
 #include "runtime/Array.h"
 #include "runtime/CycleCollector.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Maps.h"
 #include "runtime/Reflect.h"
 #include "runtime/ScriptBudget.h"
@@ -510,6 +511,8 @@ public:
             if (in_.entries_++ == 0) {
                 in_.budgetSteps_ = kBudgetSteps;
                 in_.globalsEpoch_ = nextGlobalsEpoch();
+                // What an earlier call dropped at the bound is let go of before this one builds.
+                if (rt::ScriptMemory::overdrawn()) [[unlikely]] in_.made_.collect();
             }
         }
         ~Entry() {

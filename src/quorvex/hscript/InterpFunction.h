@@ -74,9 +74,9 @@ public:
         return runWithOptional(in, args);
     }
     std::string name() const override { return signature_->name.empty() ? "<function>" : signature_->name; }
-    // What the closure holds besides its object (make charges it): the copy of the locals it
-    // captured (its signature is its literal's).
-    size_t heldBytes() const noexcept { return captured_.capacity() * sizeof(LocalSlot); }
+    // What the closure holds of the value pool besides its object (make charges it): the copy of
+    // the locals it captured, when short (its signature is its literal's).
+    size_t heldBytes() const noexcept { return rt::ValuePool::pooledBytes(captured_.capacity() * sizeof(LocalSlot)); }
     // A number no other function value of the process has had (never 0).
     uint64_t id() const noexcept { return id_; }
     // A number the function shares with the others of its literal whose captured names are the

@@ -132,6 +132,12 @@ rt::Value Interp::execute(const Expr* e) {
     // A run may start another (an interpreter a script made by name): each counts a level.
     const rt::ScriptNesting::Level level;
     const rt::CycleCollector::Scope collecting(made_);
+    // What the last run left goes before the first entry, which collects it when it took the
+    // scripts past their bound (a run inside a run keeps its caller's, given back at its end).
+    if (entries_ == 0) {
+        locals.clear();
+        declared.clear();
+    }
     const Entry entry(*this, nullptr);
     depth = 0;
     signal = 0;

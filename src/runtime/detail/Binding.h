@@ -16,7 +16,6 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
-#include "runtime/HeldBytes.h"
 #include "runtime/OwnedObjects.h"
 #include "runtime/Weak.h"
 
@@ -186,22 +185,10 @@ Value readField(const Member& m, Object* self) {
 }
 
 template <class T, class B>
-size_t heldByField(const Member& m, const Object* self) {
-    const auto& field = static_cast<const T*>(self)->*fieldOf<B>(m);
-    return HeldBytes<std::remove_cvref_t<decltype(field)>>::of(field);
-}
-
-template <class T, class B>
 const void* ownedByField(const Member& m, const Object* self, const Member::VisitOwned* visit) {
     const auto& field = static_cast<const T*>(self)->*fieldOf<B>(m);
     if (visit) OwnedObjects<std::remove_cvref_t<decltype(field)>>::each(field, *visit);
     return &field;
-}
-
-template <class B>
-size_t heldByStatic(const Member& m, const Object*) {
-    const auto& field = *fieldOf<B>(m);
-    return HeldBytes<std::remove_cvref_t<decltype(field)>>::of(field);
 }
 
 template <class T, class B>
@@ -730,10 +717,6 @@ private:
             else m.plainWrite = &detail::writeFunctionField<T, B>;
         }
         if constexpr (!isStatic && OwnedObjects<std::remove_cv_t<M>>::owns) m.owned = &detail::ownedByField<T, B>;
-        if constexpr (HeldBytes<std::remove_cv_t<M>>::holds) {
-            if constexpr (isStatic) m.held = &detail::heldByStatic<B>;
-            else m.held = &detail::heldByField<T, B>;
-        }
         if constexpr (detail::isNumber<M>) {
             m.number = detail::numberKind<M>;
             m.numberReadLoads = true;

@@ -581,6 +581,18 @@ TEST(GlobalChangesAtTheStart, WhatAScriptChangesBeforeTheFirstFrameIsGivenBack) 
     endGame();
 }
 
+// A script that changed a number through its setter and switches the state in the same call: the
+// switch gives the number back through the setter, which is no change of the script's.
+TEST_F(GlobalChangesTest, ASwitchFromTheScriptsOwnCallGivesBackThroughTheSetter) {
+    const double stepMS = game->_stepMS;
+    rt::Ref<Rune> s = script("OrbG.updateFramerate = 1; OrbG.switchState(null);");
+    step();
+    EXPECT_EQ(game->_stepMS, stepMS);
+    s->destroy();
+    step();
+    EXPECT_EQ(game->_stepMS, stepMS);
+}
+
 TEST_F(GlobalChangesTest, AChangeMeantToOutlastItsScriptIsKept) {
     rt::Ref<Rune> s = script("OrbTransitionableState.skipNextTransOut = true;");
     s->destroy();

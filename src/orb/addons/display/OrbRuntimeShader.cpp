@@ -1,22 +1,38 @@
 #include "orb/addons/display/OrbRuntimeShader.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "orb/OrbG.h"
 #include "orb/system/frontEnds/LogFrontEnd.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+// `text` with every `what` replaced by `with`, left to right, what was put in never searched again.
+// Its length is known from the count before it is built: a script's text that would take the
+// scripts past their memory bound is refused before any of it is made.
+std::string replacedAll(const std::string& text, std::string_view what, const std::string& with) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    if (count == 0) return text;
+    const size_t growth = with.size() > what.size() ? with.size() - what.size() : 0;
+    const size_t added = growth && count > SIZE_MAX / growth ? SIZE_MAX : count * growth;
+    const size_t size = added > SIZE_MAX - text.size() ? SIZE_MAX : text.size() + added;
+    rt::ScriptMemory::checkItems(size, 1);
+    std::string out;
+    out.reserve(size);
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
+        out.append(text, from, at - from).append(with);
+        from = at + what.size();
+    }
+    return out.append(text, from);
 }
 
 // The pragma lines replaced by the stage's header and body, in that order.
-std::string expanded(std::string text, const std::string& header, const std::string& body) {
-    replaceAll(text, "#pragma header", header);
-    replaceAll(text, "#pragma body", body);
-    return text;
+std::string expanded(const std::string& text, const std::string& header, const std::string& body) {
+    return replacedAll(replacedAll(text, "#pragma header", header), "#pragma body", body);
 }
 
 std::string fragmentText(const std::optional<std::string>& given) {

@@ -27,11 +27,6 @@ public:
     static constexpr int32_t QUADS_AT_FIRST = 8;
 
     OrbDrawQuadsItem();
-    // The room its arrays have from the start (make charges it with the item).
-    size_t heldBytes() const noexcept {
-        return (rects.capacity() + transforms.capacity() + alphas.capacity() + colorMultipliers.capacity() +
-                colorOffsets.capacity()) * sizeof(double) + tints.capacity() * sizeof(uint32_t);
-    }
 
     // The shader of the batch's draws; null for the graphic's own.
     rt::Ref<OrbGraphicsShader> shader;
