@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "runtime/AddressSanitizer.h"
 #include "runtime/ScriptMemory.h"
 
 namespace rt {
@@ -75,8 +76,14 @@ void ProgramHeap::deallocateAligned(void* block, size_t alignment) noexcept {
 }  // namespace rt
 
 // The global allocation functions of the whole process. Weak, so that a program that counts its
-// allocations (a benchmark's, a test's) can wrap them, calling ProgramHeap itself.
+// allocations (a benchmark's, a test's) can wrap them, calling ProgramHeap itself. Under
+// AddressSanitizer, whose runtime brings weak ones of its own that the link would take first, they
+// are strong: the sanitizer checks the blocks through the malloc and free they call.
+#ifdef RT_ADDRESS_SANITIZED
+#define RT_GLOBAL_ALLOCATION
+#else
 #define RT_GLOBAL_ALLOCATION __attribute__((weak))
+#endif
 
 RT_GLOBAL_ALLOCATION void* operator new(size_t size) { return rt::ProgramHeap::allocate(size); }
 RT_GLOBAL_ALLOCATION void* operator new[](size_t size) { return rt::ProgramHeap::allocate(size); }

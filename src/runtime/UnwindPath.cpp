@@ -162,6 +162,30 @@ enum class Verdict { Passes, Catches, Stops };
 
 bool catchesError(const std::type_info& type) noexcept { return type == typeid(Error) || type == typeid(std::exception); }
 
+#ifdef __clang__
+// Clang ends a noexcept function (a destructor) that an error leaves with a handler of any type
+// whose landing pad calls this at once; g++ lists an exception specification instead.
+extern "C" [[gnu::weak]] void __clang_call_terminate(void*) noexcept;
+
+// Whether the landing pad at `pad` is such a handler: a direct call of __clang_call_terminate
+// among its first instructions.
+bool terminatesAt(uintptr_t pad) noexcept {
+    const auto target = reinterpret_cast<uintptr_t>(&__clang_call_terminate);
+    if (!target) return false;
+    const auto* code = reinterpret_cast<const uint8_t*>(pad);
+    constexpr uint8_t kCall = 0xE8;
+    for (size_t at = 0; at < 16; ++at) {
+        if (code[at] != kCall) continue;
+        int32_t displacement = 0;
+        std::memcpy(&displacement, code + at + 1, sizeof displacement);
+        if (pad + at + 5 + uintptr_t(intptr_t(displacement)) == target) return true;
+    }
+    return false;
+}
+#else
+bool terminatesAt(uintptr_t) noexcept { return false; }
+#endif
+
 // The frame's verdict from its code's tables, at `ip` (within the call it is making). A handler of
 // any type (catch (...)) is looked past: it is most often a cleanup that raises the error again.
 // The C++ runtime's own handlers keep what they catch (a stream sets its state and goes on, its
@@ -206,6 +230,7 @@ Verdict verdictAt(_Unwind_Context* context, uintptr_t ip, Code code) noexcept {
                 const auto* caught = reinterpret_cast<const std::type_info*>(type);
                 if (code == Code::Runtime && (!caught || catchesError(*caught))) return Verdict::Stops;
                 if (caught && catchesError(*caught)) return Verdict::Catches;
+                if (!caught && terminatesAt(start + landing)) return Verdict::Stops;
             }
             if (!displacement) return Verdict::Passes;
             record = next + displacement;
