@@ -85,9 +85,10 @@ public:
         ScriptMemory::count(chargedBytes());
     }
 
-    // Whether it was made during a script call or errand (its size is charged): the script's own,
-    // not the game's.
-    bool madeByScriptWork() const noexcept { return charge_ != 0; }
+    // Whether it was made during a script call or errand: the script's own, not the game's.
+    // `make` marks it so, whatever its size is charged by (the value pool's block, the heap).
+    bool madeByScriptWork() const noexcept { return madeByScript_; }
+    void markMadeByScriptWork() noexcept { madeByScript_ = true; }
 
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}
@@ -124,6 +125,7 @@ private:
     mutable int32_t refCount_ = 0;
     mutable bool constructing_ : 1 = true;
     bool noticesChanges_ : 1 = false;
+    bool madeByScript_ : 1 = false;
     // Set once a weak reference has read this object: its deletion then clears them.
     mutable std::atomic<bool> watched_ = false;
     uint16_t charge_ = 0;  // the charge: its grains and their scale

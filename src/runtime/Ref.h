@@ -85,6 +85,7 @@ Ref<T> make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     object->Object::constructed();
     if (ScriptMemory::charging()) {
+        object->Object::markMadeByScriptWork();
         size_t pooled = 0;
         if constexpr (std::is_base_of_v<PoolAllocated, T>) pooled = ValuePool::pooledBytes(sizeof(T));
         if constexpr (requires { object->heldBytes(); }) pooled += object->heldBytes();
