@@ -45,6 +45,9 @@ VideoSprite::VideoSprite(const std::string& videoName, bool waiting, bool canSki
     videoSprite->set_antialiasing(ClientPrefs::data->antialiasing);
     add(videoSprite.get());
     if (canSkip) set_canSkip(true);
+    // Loaded before the listeners take the sprite: a load refused past the scripts' memory bound
+    // leaves nothing that holds a sprite whose construction failed.
+    videoSprite->load(videoName, shouldLoop ? std::vector<std::string>{kLoopOption} : std::vector<std::string>{});
 
     // The listeners hold the sprite until destroy() takes them away.
     const rt::Ref<VideoSprite> self(this);
@@ -59,7 +62,6 @@ VideoSprite::VideoSprite(const std::string& videoName, bool waiting, bool canSki
         video.screenCenter();
     });
     videoSprite->bitmap->onFormatSetup->add(onFormat_);
-    videoSprite->load(videoName, shouldLoop ? std::vector<std::string>{kLoopOption} : std::vector<std::string>{});
 }
 
 void VideoSprite::play() {

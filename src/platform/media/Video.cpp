@@ -104,11 +104,13 @@ bool Video::load(const std::string& location, const std::vector<std::string>& op
     std::error_code error;
     if (!library || (!url && !std::filesystem::is_regular_file(location, error))) return false;
     const VlcApi& vlc = VlcApi::get();
+    // Made before any of libVLC's objects, which its refusal (past the scripts' memory bound)
+    // would leave behind.
+    auto playback = std::make_unique<Playback>();
     libvlc_media_t* media =
         url ? vlc.media_new_location(library, location.c_str()) : vlc.media_new_path(library, location.c_str());
     if (!media) return false;
     for (const std::string& option : options) vlc.media_add_option(media, option.c_str());
-    auto playback = std::make_unique<Playback>();
     playback->player = vlc.media_player_new_from_media(media);
     vlc.media_release(media);
     if (!playback->player) return false;
