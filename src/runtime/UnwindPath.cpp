@@ -91,28 +91,29 @@ enum Encoding : uint8_t {
     kOmitted = 0xff,
 };
 
-uintptr_t readUleb(const uint8_t*& p) noexcept {
+// A LEB128 number at `p`, which it moves past it: its bits, and the shift past its last byte.
+uintptr_t readLeb(const uint8_t*& p, unsigned& shift, uint8_t& last) noexcept {
     uintptr_t value = 0;
-    unsigned shift = 0;
-    uint8_t byte;
+    shift = 0;
     do {
-        byte = *p++;
-        if (shift < 64) value |= uintptr_t(byte & 0x7f) << shift;
+        last = *p++;
+        if (shift < 64) value |= uintptr_t(last & 0x7f) << shift;
         shift += 7;
-    } while (byte & 0x80);
+    } while (last & 0x80);
     return value;
 }
 
+uintptr_t readUleb(const uint8_t*& p) noexcept {
+    unsigned shift;
+    uint8_t last;
+    return readLeb(p, shift, last);
+}
+
 intptr_t readSleb(const uint8_t*& p) noexcept {
-    uintptr_t value = 0;
-    unsigned shift = 0;
-    uint8_t byte;
-    do {
-        byte = *p++;
-        if (shift < 64) value |= uintptr_t(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    if (shift < 64 && (byte & 0x40)) value |= ~uintptr_t(0) << shift;
+    unsigned shift;
+    uint8_t last;
+    uintptr_t value = readLeb(p, shift, last);
+    if (shift < 64 && (last & 0x40)) value |= ~uintptr_t(0) << shift;
     return intptr_t(value);
 }
 
