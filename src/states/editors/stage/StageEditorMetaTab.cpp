@@ -107,7 +107,8 @@ void StageEditorState::addMetaTab() {
                 setEditorMetaCharacter(self.stageJson, key.c_str(), name);
                 (self.*reposition)();
             }));
-        (*choice.menu)->set_selectedLabel(choice.character->curCharacter);
+        // A script may build the tab before the editor has its characters: its error, not a crash.
+        (*choice.menu)->set_selectedLabel(rt::deref(choice.character).curCharacter);
     }
     for (const Choice& choice : choices) page.add(choice.menu->get());
 }
