@@ -67,8 +67,10 @@ Ref<EnumValue> EnumValue::make(const EnumInfo* e, int32_t index, const Value* ar
     // As `rt::make` ends an object's construction and charges it (Ref.h): a block of the value
     // pool by itself, one of the general allocator by the heap.
     v->Object::constructed();
-    if (ScriptMemory::charging())
+    if (ScriptMemory::charging()) {
+        v->Object::markMadeByScriptWork();
         if (const size_t pooled = ValuePool::pooledBytes(bytes)) v->Object::chargeOwnSize(pooled);
+    }
     return Ref<EnumValue>(v);
 }
 
