@@ -24,7 +24,13 @@ OrbSprite::OrbSprite(double x, double y, const rt::Value& graphic) : OrbObject(r
 
 OrbSprite::OrbSprite(rt::NoInit) : OrbObject(rt::NoInit{}) {}
 
-OrbSprite::~OrbSprite() = default;
+// A sprite freed without `destroy` (one a script made and dropped) gives up its use of its
+// graphic all the same: the cache's next clearing of unused graphics frees one only it used,
+// which would otherwise be counted in use for good. The graphic alone is touched, never the
+// cache, which may be gone when the last sprites go at the process's exit.
+OrbSprite::~OrbSprite() {
+    if (graphic) graphic->useCount = rt::saturatingAdd(graphic->useCount, -1);
+}
 
 void OrbSprite::constructSprite(double x, double y, const rt::Value& graphic) {
     construct(x, y, 0, 0);

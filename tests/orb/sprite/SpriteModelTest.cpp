@@ -4,6 +4,7 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "orb/util/OrbDirectionFlags.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Weak.h"
 
 namespace {
 
@@ -332,6 +333,28 @@ TEST_F(SpriteModel, PixelsReplaceTheGraphic) {
     b->set_pixels(bitmap);  // found in the cache
     EXPECT_EQ(b->graphic, a->graphic);
     EXPECT_EQ(a->graphic->useCount, 2);
+}
+
+// A sprite freed without `destroy` (as a script drops one) gives up its use of its graphic: the
+// cache's clearing of unused graphics then frees one that only it used, and keeps one shared.
+TEST_F(SpriteModel, ASpriteFreedWithoutDestroyGivesUpItsGraphic) {
+    rt::Weak<OrbGraphic> own;
+    const rt::Ref<OrbSprite> keeper = rt::make<OrbSprite>();
+    keeper->makeGraphic(4, 4, 0xFF445566);
+    {
+        const rt::Ref<OrbSprite> unique = rt::make<OrbSprite>(), sharing = rt::make<OrbSprite>();
+        unique->makeGraphic(6, 6, 0xFF102030, true);
+        sharing->makeGraphic(4, 4, 0xFF445566);
+        own = rt::Weak<OrbGraphic>(unique->graphic);
+        ASSERT_EQ(keeper->graphic->useCount, 2);
+    }
+    EXPECT_EQ(keeper->graphic->useCount, 1);
+    ASSERT_TRUE(own.get());
+    EXPECT_EQ(own.get()->useCount, 0);
+    OrbG::bitmap->clearUnused();
+    EXPECT_FALSE(own.get());
+    ASSERT_TRUE(keeper->graphic->bitmap);
+    EXPECT_EQ(keeper->graphic->bitmap->getPixel32(1, 1), 0xFF445566u);
 }
 
 TEST_F(SpriteModel, SameGraphicIsNotCountedTwice) {
