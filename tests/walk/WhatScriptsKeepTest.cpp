@@ -41,8 +41,9 @@ public:
         if (v.isString()) return v.toString().size();
         const auto* list = v.as<rt::Array>();
         double bytes = 0;
-        for (const rt::Value& item : list ? list->items : std::vector<rt::Value>())
-            bytes += item.isString() ? double(item.toString().size()) : item.isNumber() ? 8 : 0;
+        if (list)
+            for (const rt::Value& item : list->items)
+                bytes += item.isString() ? double(item.toString().size()) : item.isNumber() ? 8 : 0;
         return bytes;
     }
 };
