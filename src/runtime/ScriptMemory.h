@@ -31,7 +31,8 @@ extern constinit thread_local int refusalsHeld;
 // Past `limit`, a script's work is refused before the memory is taken, with the script error
 // "Script ran out of memory (more than N MB)": where the size of what is about to be built is
 // known (a list's room, a text's length, a picture's dimensions), `reserve` and the checks below
-// raise it, once the containers the thread's cycle collector holds for nothing else are let go of;
+// raise it, once what scripts let go of is freed (the containers the thread's cycle collector
+// holds for nothing else and, where a script's call runs, every live script's garbage);
 // a block of a page or more that the program's own code asks for is refused by the allocator,
 // which raises that error to the code that asked, when a handler of the program's takes it through
 // code that lets it pass (raisesSafelyFrom); a C library's hook gives it no memory. Smaller
@@ -86,6 +87,14 @@ public:
 
     // "Script ran out of memory (more than 1024 MB)".
     static std::string message();
+
+    // Frees what every live script of a language let go of that still takes memory (the cycles
+    // among an interpreter's containers, a Lua state's garbage). Called, on the thread a
+    // script's call runs on, before the bound refuses a script's work: one script's garbage does
+    // not get another refused.
+    using GarbageCollector = void (*)();
+    // Adds one; adding it again changes nothing.
+    static void collectsGarbageToo(GarbageCollector collect);
 
     // What a block of `bytes` the program's heap takes now is charged: nothing (0) unless the work
     // on this thread is a script's; else the bytes, counted, or the bound's error raised past it

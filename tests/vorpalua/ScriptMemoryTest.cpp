@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "../MemoryLimit.h"
@@ -179,6 +180,34 @@ TEST_F(ScriptMemoryTest, WhatAScriptSetsGoingIsChargedWhereverItIsBuilt) {
     }
     EXPECT_TRUE(refused()) << testing::PrintToString(logged());
     EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+}
+
+// Garbage one live script left (a list in a cycle in HScript, a dropped table in Lua) is freed
+// before another script is refused for the room it takes: the other script's list fits once it
+// is, and not beside it.
+TEST_F(ScriptMemoryTest, OneScriptsGarbageDoesNotGetAnotherRefused) {
+    const size_t before = rt::ScriptMemory::held();
+    const MemoryLimit limit((before >> 20) + kLimitMb);
+    const auto hscriptLitters = [] {
+        auto parser = rt::make<quorvex::hscript::Parser>();
+        auto in = rt::make<quorvex::hscript::Interp>();
+        in->execute(parser->parseString("var a = []; for (i in 0...1000000) a.push(i); a.push(a); a = null;").get());
+        return rt::Ref<rt::Object>(in);
+    };
+    const auto luaLitters = [&] {
+        auto script = source("function litter() local t = {} for i = 1, 2000000 do t[i] = i end end");
+        script->call("litter");
+        return rt::Ref<rt::Object>(script);
+    };
+    const std::pair<const char*, std::function<rt::Ref<rt::Object>()>> litterers[] = {{"hscript", hscriptLitters},
+                                                                                      {"lua", luaLitters}};
+    for (const auto& [language, litters] : litterers) {
+        SCOPED_TRACE(language);
+        const rt::Ref<rt::Object> litterer = litters();
+        ASSERT_GE(rt::ScriptMemory::held(), before + (12 << 20)) << "the garbage is still held";
+        EXPECT_EQ(hscriptError("var b = []; for (i in 0...1000000) b.push(i);"), "");
+        EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+    }
 }
 
 // Names a script makes up (the fields and paths it asks the game for) are kept for the life of the

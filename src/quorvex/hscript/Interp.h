@@ -593,6 +593,10 @@ public:
     // what it keeps, and so is freed as it would be without the cycle. One running waits for the
     // next look.
     static void letGoOfSelfHeld();
+    // Frees what every interpreter let go of: those only themselves hold (letGoOfSelfHeld), then
+    // the cycles among the containers each made. Asked for by the scripts' memory before it
+    // refuses a script's work (ScriptMemory::collectsGarbageToo).
+    static void collectEveryScriptsGarbage();
     // Calls `visit` for each reference the interpreter owns to what the script keeps in it.
     virtual void forEachKept(const rt::CycleCollector::Visit& visit) const;
 

@@ -41,6 +41,8 @@ void Interp::forEachKept(const rt::CycleCollector::Visit& visit) const {
 }
 
 void Interp::listMade(Interp* in) {
+    static const bool collected = (rt::ScriptMemory::collectsGarbageToo(&collectEveryScriptsGarbage), true);
+    (void)collected;
     Listed& l = listed();
     if (++l.madeSinceLook > l.leftAtLook) letGoOfSelfHeld();
     l.interps.push_back(in);
@@ -63,6 +65,15 @@ void Interp::letGoOfSelfHeld() {
     for (const rt::Ref<Interp>& in : selfHeld) in->letGoOfKept();
     l.madeSinceLook = 0;
     l.leftAtLook = l.interps.size() - std::min(l.interps.size(), selfHeld.size());
+}
+
+void Interp::collectEveryScriptsGarbage() {
+    letGoOfSelfHeld();
+    // Held while each collects, since freeing one's containers may free others.
+    std::vector<rt::Ref<Interp>> live;
+    for (Interp* in : listed().interps)
+        if (in->refCount() > 0) live.emplace_back(in);
+    for (const rt::Ref<Interp>& in : live) in->made_.collect();
 }
 
 }  // namespace quorvex::hscript

@@ -10,6 +10,7 @@
 #include <utility>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/CycleCollector.h"
 #include "runtime/Numbers.h"
@@ -44,6 +45,7 @@ os = {time = os.time, clock = os.clock, date = os.date}
 // What bounds the calls into one state; the state's allocator data, so every thread of the state
 // finds it.
 struct Limits {
+    lua_State* state = nullptr;
     lua_Alloc alloc = nullptr;
     void* allocData = nullptr;
     size_t used = 0;
@@ -91,6 +93,42 @@ void* limitedAlloc(void* data, void* block, size_t oldSize, size_t newSize) {
     limits->used -= shrunk;
     rt::ScriptMemory::release(shrunk);
     return result;
+}
+
+// The state whose garbage collectEveryStatesGarbage frees now, and whether what it freed closed
+// it: the state is then closed once that ends, not under its own collection.
+Limits* collectingIn = nullptr;
+bool closedWhileCollecting = false;
+
+int collectGarbage(lua_State* l) {
+    lua_gc(l, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Frees what every open state let go of: the cycles among the containers the game made for it,
+// and, in a state no call runs into, its garbage (a state a call runs into collects its own as
+// it goes). Asked for by the scripts' memory before it refuses a script's work.
+void collectEveryStatesGarbage() {
+    std::vector<uint64_t> ids;
+    for (const auto& [id, limits] : openStates()) ids.push_back(id);
+    // What is freed may close other states: each is looked up again.
+    for (const uint64_t id : ids) {
+        const auto open = openStates().find(id);
+        if (open == openStates().end()) continue;
+        struct Collecting {
+            Limits* limits;
+            explicit Collecting(Limits* l) noexcept : limits(l) { collectingIn = l; }
+            ~Collecting() {
+                collectingIn = nullptr;
+                if (std::exchange(closedWhileCollecting, false)) LuaState::close(limits->state);
+            }
+        } const collecting(open->second.get());
+        collecting.limits->made.collect();
+        // Protected: a finalizer's error ends the collection, not the game.
+        if (!closedWhileCollecting && collecting.limits->depth == 0 && collecting.limits->protectedWork == 0 &&
+            lua_cpcall(collecting.limits->state, collectGarbage, nullptr) != 0)
+            lua_pop(collecting.limits->state, 1);
+    }
 }
 
 Limits* limitsOf(lua_State* l) {
@@ -225,9 +263,12 @@ lua_State* LuaState::open() {
     rt::ScriptMemory::checkRoom();
     lua_State* l = luaL_newstate();
     if (!l) return nullptr;
+    static const bool collected = (rt::ScriptMemory::collectsGarbageToo(&collectEveryStatesGarbage), true);
+    (void)collected;
     // LuaJIT's own allocator underneath, which every build of it (also one that keeps its
     // objects in the low memory) accepts.
     auto limits = std::make_unique<Limits>();
+    limits->state = l;
     limits->alloc = lua_getallocf(l, &limits->allocData);
     limits->used = static_cast<size_t>(lua_gc(l, LUA_GCCOUNT, 0)) * 1024 + static_cast<size_t>(lua_gc(l, LUA_GCCOUNTB, 0));
     rt::ScriptMemory::take(limits->used, false);
@@ -257,6 +298,10 @@ lua_State* LuaState::open() {
 
 void LuaState::close(lua_State* l) {
     if (!l) return;
+    if (collectingIn && collectingIn->state == l) {
+        closedWhileCollecting = true;
+        return;
+    }
     const uint64_t id = idOf(l);
     // Closed by the allocator it was opened with, which then frees its own arena; what the state
     // held goes back to the scripts' bound.
