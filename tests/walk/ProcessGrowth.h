@@ -42,17 +42,19 @@ inline void heapGiven(const volatile void* block) {
 [[maybe_unused]] inline const int heapCounted = __sanitizer_install_malloc_and_free_hooks(heapTaken, heapGiven);
 
 // The heap's size now; from now on the most it reaches is counted afresh (mostResident).
-inline int64_t resident() {
+inline int64_t resident(bool = false) {
     heapMost = heapHeld.load();
     return heapMost;
 }
 
 inline int64_t mostResident() { return heapMost; }
 #else
-// The resident size now, with the allocator's free pages given back; from now on the most it
-// reaches is counted afresh (mostResident).
-inline int64_t resident() {
-    ::malloc_trim(0);
+// The resident size now, with the allocator's free pages given back unless `asLeft`; from now on
+// the most it reaches is counted afresh (mostResident). Pages given back are taken again by the
+// allocator's next blocks, a page for a few bytes where its free room lies scattered: what was
+// left resident is the measure where that must not count as growth.
+inline int64_t resident(bool asLeft = false) {
+    if (!asLeft) ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     int64_t pages = 0, residentPages = 0;
     std::ifstream("/proc/self/statm") >> pages >> residentPages;

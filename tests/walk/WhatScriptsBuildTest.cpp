@@ -3,8 +3,8 @@
 // margin: every constructor, method and setter of every class a script can reach (from the
 // reflection), from HScript and from Lua, is called with each such argument in every place (the
 // others small), and again and again, keeping what it gives, when one call grows the process
-// by more than a little, until it ends or is refused. A call that
-// runs out of memory ends with the bound's error, never another allocation failure, and the game
+// by more than a little and two grow it again, until it ends or is refused. A call that runs out
+// of memory ends with the bound's error, never another allocation failure, and the game
 // goes on: both scripts answer after every class. The growth is the most the process's own
 // resident size reached during each run over what it was before (ProcessGrowth.h).
 #include <gtest/gtest.h>
@@ -249,16 +249,18 @@ protected:
     }
 
     // A call under the bound, and the calls again when it grew the process by more than a
-    // little: each ends or is refused with the bound's error, and the process grew at most by the
-    // bound and the margin.
+    // little and two of them grow it again from what one left resident (the pages the allocator
+    // had given back, taken again by a call's few blocks, are not what it builds): each ends or
+    // is refused with the bound's error, and the process grew at most by the bound and the
+    // margin.
     template <class F>
     void run(const std::string& what, F&& call) {
-        if (runs(what, [&] { return call(1); })) runs(what, [&] { return call(kTimes); });
+        if (runs(what, [&] { return call(1); }) && runs(what, [&] { return call(2); }, true)) runs(what, [&] { return call(kTimes); });
     }
     // The call `calls` made under the bound; whether it ran to its end and grew the process by
-    // kRepeatedFrom or more.
+    // kRepeatedFrom or more, from what was resident before or, `fromLeft`, from what was left so.
     template <class F>
-    bool runs(const std::string& what, F&& calls) {
+    bool runs(const std::string& what, F&& calls, bool fromLeft = false) {
         std::snprintf(walk::current, sizeof walk::current, "%s", what.c_str());
         walk::progress.fetch_add(1, std::memory_order_relaxed);
         const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + kBoundMb);
@@ -269,7 +271,7 @@ protected:
                                                  if (!line.empty() && traced.size() < 600) traced += "\n  " + line[0].toString().substr(0, 200);
                                                  return rt::Value();
                                              })));
-        const int64_t before = growth::resident();
+        const int64_t before = growth::resident(fromLeft);
         const int32_t threadsBefore = rt::ScriptStarts::threads.live();
         const rt::Value result = calls();
         // The threads the calls started are theirs: their growth is read once they have ended,
