@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "orb/OrbBasic.h"
@@ -140,12 +141,43 @@ void entriesChanged(std::span<const rt::Value> before, std::span<const rt::Value
 // An object (no plain value, no text) among a list's entries.
 const rt::Object* entryObject(const rt::Value& entry) { return entry.isHeap() && !entry.isString() ? entry.rawObject() : nullptr; }
 
-// The value at `key` of a map's or record's entries as ScriptPlace reads them (key, value, ...).
-ScriptPlace::Held entryIn(const std::vector<rt::Value>& entries, const rt::Value& key) {
-    for (size_t i = 0; i + 1 < entries.size(); i += 2)
-        if (identical(entries[i], key)) return {entries[i + 1], true, {}};
-    return {rt::Value(), false, {}};
-}
+// A map's or record's entries as ScriptPlace reads them (key, value, ...), found by key through a
+// hash that agrees with `identical`, so that comparing a map a script grew costs its size, not its
+// size squared.
+class EntriesByKey {
+public:
+    explicit EntriesByKey(const std::vector<rt::Value>& entries) : entries_(entries) {
+        for (size_t i = 0; i + 1 < entries.size(); i += 2)
+            if (valueAt_.emplace(entries[i], i + 1).second) keys_.push_back(entries[i]);
+    }
+    // Each key once, in the order it first came.
+    const std::vector<rt::Value>& keys() const noexcept { return keys_; }
+    bool has(const rt::Value& key) const { return valueAt_.contains(key); }
+    // The value a key first came with.
+    ScriptPlace::Held at(const rt::Value& key) const {
+        const auto found = valueAt_.find(key);
+        if (found == valueAt_.end()) return {rt::Value(), false, {}};
+        return {entries_[found->second], true, {}};
+    }
+
+private:
+    // Texts by their content, other heap values by address, ints by value; floats and the other
+    // plain kinds, rarely keys, by kind alone.
+    struct Hash {
+        size_t operator()(const rt::Value& v) const noexcept {
+            if (v.isString()) return std::hash<std::string>()(v.asString()->utf8());
+            if (v.isHeap()) return std::hash<const void*>()(v.rawObject());
+            if (v.isInt()) return std::hash<int32_t>()(v.rawInt());
+            return static_cast<size_t>(v.kind());
+        }
+    };
+    struct Same {
+        bool operator()(const rt::Value& a, const rt::Value& b) const noexcept { return identical(a, b); }
+    };
+    const std::vector<rt::Value>& entries_;
+    std::unordered_map<rt::Value, size_t, Hash, Same> valueAt_;
+    std::vector<rt::Value> keys_;
+};
 
 // A save's record: the fields a script adds to it are its own.
 bool saveRecord(const rt::Object& container) {
@@ -567,15 +599,14 @@ void GlobalChanges::recordChanges(const std::vector<Seen>& seen, bool call, bool
             }
             if (same(s.place, now, s.before)) continue;
             if (s.place.kind == ScriptPlace::Kind::Entries && keyed(*s.place.holder)) {
-                // A map's or record's entries are kept by key.
-                std::vector<rt::Value> keys;
-                for (const std::vector<rt::Value>* entries : {&s.before.items, static_cast<const std::vector<rt::Value>*>(&now.items)})
-                    for (size_t i = 0; i < entries->size(); i += 2)
-                        if (std::none_of(keys.begin(), keys.end(), [&](const rt::Value& k) { return identical(k, (*entries)[i]); }))
-                            keys.push_back((*entries)[i]);
+                // A map's or record's entries are kept by key: each key of either side once.
+                const EntriesByKey beforeByKey(s.before.items), nowByKey(now.items);
+                std::vector<rt::Value> keys = beforeByKey.keys();
+                for (const rt::Value& key : nowByKey.keys())
+                    if (!beforeByKey.has(key)) keys.push_back(key);
                 for (const rt::Value& key : keys) {
-                    const Held before = entryIn(s.before.items, key);
-                    const Held after = entryIn(now.items, key);
+                    const Held before = beforeByKey.at(key);
+                    const Held after = nowByKey.at(key);
                     const ScriptPlace place = ScriptPlace::ofEntry(*s.place.holder, key);
                     if (!same(place, before, after)) changed({place, s.held, before}, after, *by, call);
                 }
