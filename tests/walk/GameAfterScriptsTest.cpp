@@ -6,8 +6,9 @@
 // finds it, and the player's settings and binds file holds what it held.
 //
 // The acts form one table, found at run time on a song of the generated content. They are made in
-// batches, a song each, every batch in a new game; a batch that fails is halved, in a new game
-// each time, down to the act that fails, which names the failure. In shards that run side by side.
+// batches, a song each, every batch in a new game, what each act changed given back before the
+// next; a batch that fails is halved, in a new game each time, down to the act that fails, which
+// names the failure. In shards that run side by side.
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -26,24 +27,34 @@
 #include "GameGraph.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Song.h"
+#include "orb/OrbGame.h"
 #include "runtime/Reflect.h"
 #include "states/FreeplayState.h"
 #include "states/PlayState.h"
 
 namespace {
 
-// The number of acts a script made, as it says when it has made them.
+// The number of acts a script made, as it says when it has made them; and, between two acts, what
+// the script changed so far given back, so that each act meets the game as the game has it and
+// its faults are its own (a list an act swapped for the script's own would take the next act's
+// change out of sight).
 class ActsProbe : public rt::Object {
     RT_CLASS(ActsProbe);
 
 public:
     static inline int32_t told = -1;
     static void tell(int32_t acts) { told = acts; }
+    static void settle() {
+        if (OrbGame* game = OrbGame::running()) game->giveBackAllScriptsChanges();
+    }
 };
 
 }  // namespace
 
-RT_REFLECT(ActsProbe, "tests.ActsProbe", rt::Object) { r.staticMethod("tell", &ActsProbe::tell); }
+RT_REFLECT(ActsProbe, "tests.ActsProbe", rt::Object) {
+    r.staticMethod("tell", &ActsProbe::tell);
+    r.staticMethod("settle", &ActsProbe::settle);
+}
 
 namespace {
 
@@ -135,18 +146,20 @@ std::optional<std::string> lineOf(const graph::Act& act, Language language) {
 }
 
 // A script whose `onDestroy` says it runs, makes the acts, each on its own (an error ends that one
-// only), and then says how many it made.
+// only) and each on the game as the game has it, and then says how many it made.
 std::string scriptOf(const std::vector<const graph::Act*>& acts, Language language) {
     std::string text;
     if (language == Language::HScript) {
-        text = "function onDestroy() {\n  var acts = 0;\n  Type.resolveClass('tests.ActsProbe').tell(0);\n";
+        text = "function onDestroy() {\n  var acts = 0;\n  var probe = Type.resolveClass('tests.ActsProbe');\n  probe.tell(0);\n";
         for (const graph::Act* act : acts)
-            if (const auto line = lineOf(*act, language)) text += "  try { " + *line + " acts++; } catch (e:Dynamic) {}\n";
-        return text + "  Type.resolveClass('tests.ActsProbe').tell(acts);\n}\n";
+            if (const auto line = lineOf(*act, language))
+                text += "  try { " + *line + " acts++; } catch (e:Dynamic) {}\n  probe.settle();\n";
+        return text + "  probe.tell(acts);\n}\n";
     }
     text = "function onDestroy()\n  local acts = 0\n  callMethodFromClass('tests.ActsProbe', 'tell', {0})\n";
     for (const graph::Act* act : acts)
-        if (const auto line = lineOf(*act, language)) text += "  if pcall(function() " + *line + " end) then acts = acts + 1 end\n";
+        if (const auto line = lineOf(*act, language))
+            text += "  if pcall(function() " + *line + " end) then acts = acts + 1 end\n  callMethodFromClass('tests.ActsProbe', 'settle', {})\n";
     return text + "  callMethodFromClass('tests.ActsProbe', 'tell', {acts})\nend\n";
 }
 
