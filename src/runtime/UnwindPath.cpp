@@ -165,7 +165,7 @@ bool catchesError(const std::type_info& type) noexcept { return type == typeid(E
 
 #ifdef __clang__
 // Clang ends a noexcept function (a destructor) that an error leaves with a handler of any type
-// whose landing pad calls this at once; g++ lists an exception specification instead.
+// whose landing pad calls this at once; g++ lists the types the function lets through instead.
 extern "C" [[gnu::weak]] void __clang_call_terminate(void*) noexcept;
 
 // Whether the landing pad at `pad` is such a handler: a direct call of __clang_call_terminate
@@ -220,7 +220,7 @@ Verdict verdictAt(_Unwind_Context* context, uintptr_t ip, Code code) noexcept {
             const intptr_t filter = readSleb(record);
             const uint8_t* next = record;
             const intptr_t displacement = readSleb(record);
-            // A negative filter is an exception specification: noexcept ends the process.
+            // A negative filter lists the types a function lets through: noexcept ends the process.
             if (filter < 0) return Verdict::Stops;
             if (filter > 0) {
                 const size_t size = fixedSize(typeEncoding);
