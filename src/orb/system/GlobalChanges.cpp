@@ -17,9 +17,9 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "runtime/Array.h"
 #include "runtime/ClassesBuilt.h"
-#include "runtime/GameWork.h"
 #include "runtime/Record.h"
 #include "runtime/RunningScript.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -734,9 +734,9 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
         ~GivingBack() { flag = false; }
     } const givingBack{givingBack_};
     // The game's work, though a script's call may have asked for it (a switch): what a converting
-    // write makes of a value given back (a list copied as it is stored) is the game's, whose later
-    // changes are recorded as any of the game's.
-    const rt::GameWork gameWork;
+    // write makes of a value given back (a list copied as it is stored) is charged to no script and
+    // is the game's, whose later changes are recorded as any of the game's.
+    const rt::ScriptMemory::Uncharged gameWork;
     const auto taken = [&](const Changed& changed) { return !(whose == Whose::Ended && changed.by && *changed.by); };
     // What the engine's globals' lists get back comes back with what was changed of its own
     // members, whichever record that is in: a signal's entry the game's code destroyed as it took
