@@ -126,9 +126,11 @@ struct ErrorDef {
 
 // Argument i of an enum value, or null when it has fewer (a tree built by a script may hold a
 // value of another enum where a node kind expects its own).
-inline const rt::Value& argOf(const rt::EnumValue& v, size_t i) {
-    static const rt::Value none;
-    return i < v.args.size() ? v.args[i] : none;
+// (The null returned is a variable of the namespace, not of the function, so that no guard of its
+// first use keeps the read from being inlined; its zero-filled storage is already a null value.)
+inline const rt::Value kNoArgument;
+[[gnu::always_inline]] inline const rt::Value& argOf(const rt::EnumValue& v, size_t i) {
+    return i < v.args.size() ? v.args[i] : kNoArgument;
 }
 
 // Whether a value is of the given enum and constructor.
