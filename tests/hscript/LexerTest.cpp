@@ -74,6 +74,32 @@ TEST(Lexer, PositionsCountUtf16UnitsAndLinesCountLineFeeds) {
     }
 }
 
+// An ASCII text's blanks are passed over where they lie, a run at a time; the same text with a
+// comment of a non-ASCII character at its end is read a character at a time. Both give each token
+// the same positions and line.
+TEST(Lexer, RunsOfBlanksInAnAsciiTextKeepPositionsAndLines) {
+    struct Seen {
+        std::string token;
+        int32_t min, max, line;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto tokensOf = [](const std::string& text) {
+        auto p = rt::make<Parser>();
+        p->initParser("hscript");
+        p->input = rt::String::make(text);
+        std::vector<Seen> seen;
+        for (EnumRef t = p->token(); t != Token::shared(Token::TEof); t = p->token())
+            seen.push_back({rt::Value(t).toString(), p->tokenMin, p->tokenMax, p->line});
+        return seen;
+    };
+    for (const char* text : {"x", "  \t x  ", "a\r\n\n \t bb\n\n\n;", "\n\n", "a \n// note\n  \n b", "f( 1 ,\t2 )",
+                             "/* a\n b */\n\t\tc", "x\r\r\r y", "\t\t\t\n\t\t\t\n z  \n"}) {
+        EXPECT_EQ(tokensOf(text), tokensOf(std::string(text) + "//\u00e9")) << text;
+    }
+    EXPECT_EQ(tokensOf("a\r\n\n \t bb\n\n\n;"),
+              (std::vector<Seen>{{"TId(a)", 0, 0, 1}, {"TId(bb)", 7, 8, 3}, {"TSemicolon", 12, 12, 6}}));
+}
+
 TEST(Lexer, ManyConsecutiveCommentsAreOneLoop) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "// comment\n/* block */";

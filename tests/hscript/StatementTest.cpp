@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"package; x;", "x"}));
 
 TEST(Statements, IdentifiersThatAreNotKeywordsStayIdentifiers) {
-    for (const char* word : {"value", "trace", "true", "null", "this", "If"})
+    // Among them names of a keyword's length and first letter, and keywords cut short or run on.
+    for (const char* word : {"value", "trace", "true", "null", "this", "If", "it", "dx", "vat", "fun", "nek", "tru", "elsa", "enus",
+                             "finer", "whilx", "brake", "throb", "usinG", "inlina", "impart", "retire", "switcH", "typedex",
+                             "packagE", "continuE", "functioN", "functions", "e", "el", "elseif", "i", "variable", "x"})
         EXPECT_EQ(kindName(parse(word).get()), "EIdent") << word;
 }
 

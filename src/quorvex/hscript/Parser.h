@@ -186,6 +186,8 @@ private:
     mutable TablesSeen tablesSeen_;
     int32_t readCharOfAnyText();
     int32_t takePending();
+    // The first character after the spaces and line ends that follow the one just read.
+    int32_t afterBlanks();
     void restartAfter();
     // Skips a comment whose opening has been read; false when it ended the input unterminated.
     void skipComment(bool lineComment);
@@ -234,6 +236,15 @@ private:
     ExprRef parseTry(int32_t p1);
     ExprRef parseSwitch(int32_t p1);
     ExprRef parseCaseBody();
+    // The form a keyword begins (its name `id` just read), else null.
+    ExprRef structure(std::string_view id);
+    // A function's parameters, return type and body, after its name.
+    struct FunctionParts {
+        rt::Ref<rt::Array> args;
+        rt::Value ret;
+        ExprRef body;
+    };
+    FunctionParts functionParts();
     ExprRef parseImport();
     ExprRef parseEnum();
     ExprRef parseTypedef();

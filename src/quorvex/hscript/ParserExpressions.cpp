@@ -46,8 +46,7 @@ ExprRef Parser::parseExprIn(bool operand) {
     const int32_t p1 = tokenMin;
     switch (tk->index) {
         case Token::TId: {
-            const std::string id(tokText(tk));
-            ExprRef e = parseStructure(id);
+            ExprRef e = structure(tokText(tk));
             if (!e) e = mk(leafKind(tk, ExprDef::EIdent));
             return parseExprNextIn(e, operand);
         }

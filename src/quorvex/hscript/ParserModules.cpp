@@ -125,8 +125,8 @@ rt::Ref<rt::Record> Parser::parseField() {
     };
     if (ident == "function") {
         const std::string name = getIdent();
-        rt::Ref<rt::Record> fn = parseFunctionDecl();
-        auto method = rt::make<rt::Record>(rt::Record::Fields{{"args", fn->get("args")}, {"expr", fn->get("body")}, {"ret", fn->get("ret")}});
+        FunctionParts fn = functionParts();
+        auto method = rt::make<rt::Record>(rt::Record::Fields{{"args", V(std::move(fn.args))}, {"expr", V(std::move(fn.body))}, {"ret", std::move(fn.ret)}});
         return field(name, FieldKind::make(FieldKind::KFunction, V(method)));
     }
     if (ident == "var" || ident == "final") {

@@ -18,25 +18,64 @@ enum class Keyword {
     Import, Enum, Typedef, Using, Package,
 };
 
-// The keyword a name is, found by its length and then its text (a lookup of every name read).
+// Whether `id` is the keyword `k` (of the same length, known to the compiler).
+template <size_t N>
+bool spells(std::string_view id, const char (&k)[N]) {
+    for (size_t i = 0; i < N - 1; ++i)
+        if (id[i] != k[i]) return false;
+    return true;
+}
+
+// The keyword a name is, found by its length and first letter and then its text (a lookup of
+// every name read as an expression).
 Keyword keywordOf(std::string_view id) {
-    struct Entry {
-        std::string_view text;
-        Keyword keyword;
-    };
-    static constexpr Entry kByLength[][5] = {
-        {}, {},
-        {{"if", Keyword::If}, {"do", Keyword::Do}},
-        {{"var", Keyword::Var}, {"for", Keyword::For}, {"new", Keyword::New}, {"try", Keyword::Try}},
-        {{"else", Keyword::Else}, {"enum", Keyword::Enum}},
-        {{"final", Keyword::Final}, {"while", Keyword::While}, {"break", Keyword::Break}, {"throw", Keyword::Throw}, {"using", Keyword::Using}},
-        {{"inline", Keyword::Inline}, {"return", Keyword::Return}, {"switch", Keyword::Switch}, {"import", Keyword::Import}},
-        {{"typedef", Keyword::Typedef}, {"package", Keyword::Package}},
-        {{"continue", Keyword::Continue}, {"function", Keyword::Function}},
-    };
-    if (id.size() >= std::size(kByLength)) return Keyword::None;
-    for (const Entry& e : kByLength[id.size()])
-        if (!e.text.empty() && e.text == id) return e.keyword;
+    const auto either = [&]<size_t N>(const char (&k)[N], Keyword w) { return spells(id, k) ? w : Keyword::None; };
+    switch (id.size()) {
+        case 2:
+            if (id[0] == 'i') return either("if", Keyword::If);
+            if (id[0] == 'd') return either("do", Keyword::Do);
+            break;
+        case 3:
+            switch (id[0]) {
+                case 'v': return either("var", Keyword::Var);
+                case 'f': return either("for", Keyword::For);
+                case 'n': return either("new", Keyword::New);
+                case 't': return either("try", Keyword::Try);
+                default: break;
+            }
+            break;
+        case 4:
+            if (id[0] != 'e') break;
+            if (id[1] == 'l') return either("else", Keyword::Else);
+            return either("enum", Keyword::Enum);
+        case 5:
+            switch (id[0]) {
+                case 'f': return either("final", Keyword::Final);
+                case 'w': return either("while", Keyword::While);
+                case 'b': return either("break", Keyword::Break);
+                case 't': return either("throw", Keyword::Throw);
+                case 'u': return either("using", Keyword::Using);
+                default: break;
+            }
+            break;
+        case 6:
+            switch (id[0]) {
+                case 'i': return id[1] == 'n' ? either("inline", Keyword::Inline) : either("import", Keyword::Import);
+                case 'r': return either("return", Keyword::Return);
+                case 's': return either("switch", Keyword::Switch);
+                default: break;
+            }
+            break;
+        case 7:
+            if (id[0] == 't') return either("typedef", Keyword::Typedef);
+            if (id[0] == 'p') return either("package", Keyword::Package);
+            break;
+        case 8:
+            if (id[0] == 'c') return either("continue", Keyword::Continue);
+            if (id[0] == 'f') return either("function", Keyword::Function);
+            break;
+        default: break;
+    }
     return Keyword::None;
 }
 
@@ -50,7 +89,7 @@ void Parser::parseFullExpr(rt::Array& exprs) {
     append(e);
     EnumRef tk = token();
     while (isTok(tk, Token::TComma) && kindOf(e.get()) == ExprDef::EVar) {
-        e = parseStructure("var");
+        e = structure("var");
         append(e);
         tk = token();
     }
@@ -59,7 +98,9 @@ void Parser::parseFullExpr(rt::Array& exprs) {
     else unexpected(tk);
 }
 
-ExprRef Parser::parseStructure(const std::string& id) {
+ExprRef Parser::parseStructure(const std::string& id) { return structure(id); }
+
+ExprRef Parser::structure(std::string_view id) {
     const Keyword keyword = keywordOf(id);
     if (keyword == Keyword::None) return nullptr;
     const int32_t p1 = tokenMin;
@@ -161,9 +202,9 @@ ExprRef Parser::parseFunction(int32_t p1) {
     V name;
     if (isTok(tk, Token::TId)) name = argOf(*tk, 0);
     else push(tk);
-    rt::Ref<rt::Record> fn = parseFunctionDecl();
-    const V body = fn->get("body");
-    return mk(def(ExprDef::EFunction, {fn->get("args"), body, name, fn->get("ret")}), p1, pmax(exprIn(body)));
+    FunctionParts fn = functionParts();
+    const int32_t end = pmax(fn.body.get());
+    return mk(def(ExprDef::EFunction, {V(std::move(fn.args)), V(std::move(fn.body)), name, std::move(fn.ret)}), p1, end);
 }
 
 ExprRef Parser::parseNew(int32_t p1) {

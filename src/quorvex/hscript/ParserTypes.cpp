@@ -239,17 +239,22 @@ rt::Ref<rt::Array> Parser::parseFunctionArgs() {
     }
 }
 
-rt::Ref<rt::Record> Parser::parseFunctionDecl() {
+Parser::FunctionParts Parser::functionParts() {
     ensure(Token::shared(Token::TPOpen));
-    rt::Ref<rt::Array> args = parseFunctionArgs();
-    V ret;
+    FunctionParts fn;
+    fn.args = parseFunctionArgs();
     if (allowTypes) {
         EnumRef tk = token();
-        if (isTok(tk, Token::TDoubleDot)) ret = V(parseType());
+        if (isTok(tk, Token::TDoubleDot)) fn.ret = V(parseType());
         else push(tk);
     }
-    ExprRef body = parseExpr();
-    return rt::make<rt::Record>(rt::Record::Fields{{"args", V(args)}, {"ret", ret}, {"body", V(body)}});
+    fn.body = parseExpr();
+    return fn;
+}
+
+rt::Ref<rt::Record> Parser::parseFunctionDecl() {
+    FunctionParts fn = functionParts();
+    return rt::make<rt::Record>(rt::Record::Fields{{"args", V(std::move(fn.args))}, {"ret", std::move(fn.ret)}, {"body", V(std::move(fn.body))}});
 }
 
 rt::Ref<rt::Array> Parser::parseMetadata() {
