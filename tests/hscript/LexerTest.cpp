@@ -74,10 +74,10 @@ TEST(Lexer, PositionsCountUtf16UnitsAndLinesCountLineFeeds) {
     }
 }
 
-// An ASCII text's blanks are passed over where they lie, a run at a time; the same text with a
-// comment of a non-ASCII character at its end is read a character at a time. Both give each token
-// the same positions and line.
-TEST(Lexer, RunsOfBlanksInAnAsciiTextKeepPositionsAndLines) {
+// An ASCII text's characters are read where they lie; the same text with a comment of a non-ASCII
+// character at its end is read through its UTF-16 units. Both give each token the same positions
+// and line, whatever blanks lie between them.
+TEST(Lexer, BlanksGiveAnAsciiTextThePositionsAndLinesOfAnyText) {
     struct Seen {
         std::string token;
         int32_t min, max, line;

@@ -1373,6 +1373,8 @@ private:
             a.operators |= uint64_t{1} << static_cast<unsigned>(compound);
         }
         completeArith(a);
+        // (A body's trees are mostly a few: room for four at the first, instead of a list grown by each.)
+        if (p_.ariths.empty()) p_.ariths.reserve(4);
         p_.ariths.push_back(std::move(a));
         // The step makes current, once it made its number, the node the walk enters last.
         const Expr* const pos = pos_;
@@ -2003,7 +2005,8 @@ bool checksItsOperator(MachineOp op) {
 // step knows its place, the step after it and its tree's root, which its node is made current with.
 void passOverChecks(MachineProgram& p) {
     const size_t n = p.code.size();
-    std::vector<bool> bound(n + 1);
+    // (The steps that begin or end a loop or a try; a body of neither, most of them, needs no list.)
+    std::vector<bool> bound(p.loops.empty() && p.tries.empty() ? 0 : n + 1);
     for (const MachineLoop& l : p.loops) bound[l.begin] = bound[l.end] = true;
     for (const MachineTry& t : p.tries) bound[t.begin] = bound[t.end] = true;
     for (size_t i = 0; i < n; ++i) {
@@ -2016,7 +2019,7 @@ void passOverChecks(MachineProgram& p) {
         const MachineInstr& check = p.code[i];
         if (check.op != MachineOp::CheckOp) continue;
         p.checkedOps |= uint64_t{1} << static_cast<unsigned>(check.bop);
-        if (i + 1 < n && !bound[i + 1] && p.passing[i + 1].op != MachineOp::CheckOp) p.passing[i] = p.passing[i + 1];
+        if (i + 1 < n && (bound.empty() || !bound[i + 1]) && p.passing[i + 1].op != MachineOp::CheckOp) p.passing[i] = p.passing[i + 1];
     }
     for (MachineInstr& step : p.passing) {
         if (step.node && checksItsOperator(step.op)) {

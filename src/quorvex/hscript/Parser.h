@@ -186,8 +186,6 @@ private:
     mutable TablesSeen tablesSeen_;
     int32_t readCharOfAnyText();
     int32_t takePending();
-    // The first character after the spaces and line ends that follow the one just read.
-    int32_t afterBlanks();
     void restartAfter();
     // Skips a comment whose opening has been read; false when it ended the input unterminated.
     void skipComment(bool lineComment);

@@ -70,28 +70,6 @@ int32_t Parser::readCharOfAnyText() {
     return units_[static_cast<size_t>(p)];
 }
 
-int32_t Parser::afterBlanks() {
-    // Spaces and line ends, as the lexer's loop would pass over them one by one.
-    const rt::String* s = input.get();
-    if (s && s->isAscii() && readPos >= 0) [[likely]] {
-        const std::string_view text = s->view();
-        size_t at = static_cast<size_t>(readPos);
-        int32_t lines = 0;
-        for (; at < text.size(); ++at) {
-            const char ch = text[at];
-            if (ch == '\n') ++lines;
-            else if (ch != ' ' && ch != '\t' && ch != '\r') break;
-        }
-        if (const size_t passed = at - static_cast<size_t>(readPos)) {
-            work_.step(passed);
-            readPos = static_cast<int32_t>(at);
-            tokenMin = rt::wrapAdd(tokenMin, static_cast<int32_t>(passed));
-            line += lines;
-        }
-    }
-    return readChar();
-}
-
 int32_t Parser::takePending() {
     if (char_ < 0) return readChar();
     const int32_t c = char_;
@@ -108,11 +86,11 @@ EnumRef Parser::_token() {
         const CharClass cls = c >= 0 && c < 126 ? kClasses[static_cast<size_t>(c)] : CharClass::Other;
         switch (cls) {
             case CharClass::End: char_ = 0; return Token::shared(Token::TEof);
-            case CharClass::LineFeed: ++line; [[fallthrough]];
-            case CharClass::Space:
+            case CharClass::Space: ++tokenMin; break;
+            case CharClass::LineFeed:
+                ++line;
                 ++tokenMin;
-                c = afterBlanks();
-                continue;
+                break;
             case CharClass::Quote:
                 return Token::make(Token::TConst, rt::Value(Const::make(Const::CString, rt::Value(readString(c)))));
             case CharClass::Hash: {
