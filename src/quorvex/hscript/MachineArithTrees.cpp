@@ -166,6 +166,11 @@ void completeArith(MachineArith& a) {
 void arithOverBinaryRuns(MachineProgram& p) {
     constexpr size_t kLongestRun = 2 * MachineArith::kMaxDepth;
     const size_t n = p.code.size();
+    // (A run begins only where two Binary steps do: a body without two in a row, most of them, has
+    // nothing to look for.)
+    bool twoInARow = false;
+    for (size_t i = 0; i + 1 < n && !twoInARow; ++i) twoInARow = p.code[i].op == MachineOp::Binary && p.code[i + 1].op == MachineOp::Binary;
+    if (!twoInARow) return;
     // The full steps of the Arith steps there are, which their own steps make.
     std::vector<bool> covered(n);
     for (size_t i = 0; i < n; ++i)

@@ -164,7 +164,7 @@ ExprRef Parser::parseString(const std::string& s, const std::string& originName)
     for (;;) {
         EnumRef tk = token();
         if (tk == Token::shared(Token::TEof)) break;
-        push(tk);
+        giveBack(std::move(tk));
         parseFullExpr(*exprs);
     }
     if (exprs->length() == 1) return ExprRef(exprIn(exprs->items[0]));
@@ -196,9 +196,7 @@ EnumRef Parser::token() {
 
 void Parser::push(const EnumRef& tk) {
     if (rt::deref(tk).enumInfo != Token::info()) rt::throwInvalidCast();
-    tokens_.push_back({tk, tokenMin, tokenMax});
-    tokenMin = oldTokenMin;
-    tokenMax = oldTokenMax;
+    giveBack(tk);
 }
 
 EnumRef Parser::popPending() {

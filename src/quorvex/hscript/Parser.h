@@ -184,6 +184,12 @@ private:
         bool standard = false;
     };
     mutable TablesSeen tablesSeen_;
+    // push for a token the lexer made (no check of its enum), moved in.
+    void giveBack(EnumRef tk) {
+        tokens_.push_back({std::move(tk), tokenMin, tokenMax});
+        tokenMin = oldTokenMin;
+        tokenMax = oldTokenMax;
+    }
     int32_t readCharOfAnyText();
     int32_t takePending();
     void restartAfter();

@@ -153,13 +153,13 @@ ExprRef Parser::parseBraces(int32_t p1, bool operand) {
         push(tk);
         if (isTok(next, Token::TDoubleDot)) return parseObjectIn(p1, operand);
     } else {
-        push(tk);
+        giveBack(std::move(tk));
     }
     auto exprs = rt::make<rt::Array>();
     for (;;) {
         tk = token();
         if (isTok(tk, Token::TBrClose) || (resumeErrors && isTok(tk, Token::TEof))) break;
-        push(tk);
+        giveBack(std::move(tk));
         parseFullExpr(*exprs);
     }
     return mk(def(ExprDef::EBlock, {V(exprs)}), p1);
@@ -286,7 +286,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                 }
                 if (priority(op) == -1) {
                     if (isBlock(e1.get()) || kindOf(e1.get()) == ExprDef::EParent) {
-                        push(tk);
+                        giveBack(std::move(tk));
                         return e1;
                     }
                     e1 = mk(def(ExprDef::EUnop, {V(op), V(false), V(e1)}), pmin(e1.get()));
@@ -294,7 +294,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                 }
                 if (operand) {
                     operandStopped_ = true;
-                    push(tk);
+                    giveBack(std::move(tk));
                     return e1;
                 }
                 if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), std::move(tk));
@@ -322,7 +322,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
             case Token::TQuestion: {
                 if (operand) {
                     operandStopped_ = true;
-                    push(tk);
+                    giveBack(std::move(tk));
                     return e1;
                 }
                 ExprRef e2 = parseExpr();
@@ -330,7 +330,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                 ExprRef e3 = parseExpr();
                 return mk(def(ExprDef::ETernary, {V(e1), V(e2), V(e3)}), pmin(e1.get()), pmax(e3.get()));
             }
-            default: push(tk); return e1;
+            default: giveBack(std::move(tk)); return e1;
         }
     }
 }

@@ -94,7 +94,7 @@ void Parser::parseFullExpr(rt::Array& exprs) {
         tk = token();
     }
     if (isTok(tk, Token::TSemicolon) || isTok(tk, Token::TEof)) return;
-    if (isBlock(e.get())) push(tk);
+    if (isBlock(e.get())) giveBack(std::move(tk));
     else unexpected(tk);
 }
 
@@ -177,8 +177,8 @@ ExprRef Parser::parseIf(int32_t p1) {
     if (isIdTok(tk, "else")) {
         elseExpr = parseExpr();
     } else {
-        push(tk);
-        if (semicolon) push(Token::shared(Token::TSemicolon));
+        giveBack(std::move(tk));
+        if (semicolon) giveBack(Token::shared(Token::TSemicolon));
     }
     return mk(def(ExprDef::EIf, {V(cond), V(thenExpr), V(elseExpr)}), p1, elseExpr ? elseExpr->pmax : tokenMax);
 }
