@@ -16,34 +16,33 @@ using rt::Value;
 namespace v = values;
 
 // The postfix nodes with each operator of constant operands (and each negation or complement of
-// a constant) made into the constant of its value, as the walk's operators make it.
-std::vector<MachineArith::Node> constantsFolded(const std::vector<MachineArith::Node>& nodes) {
-    std::vector<MachineArith::Node> folded;
-    folded.reserve(nodes.size());
-    // Of each node folded: a constant's value, or null. (Numbers only: the room is kept between trees.)
+// a constant) made into the constant of its value, as the walk's operators make it. Folded in
+// place: each node read leaves at most one, so the nodes kept lie at or before the one read.
+void foldConstants(std::vector<MachineArith::Node>& nodes) {
+    size_t kept = 0;
+    // Of each node kept: a constant's value, or null. (Numbers only: the room is kept between trees.)
     static thread_local std::vector<Value> values;
     values.clear();
     values.reserve(nodes.size());
-    const auto constant = [&](size_t fromTop) {
-        return folded.size() > fromTop && folded[folded.size() - 1 - fromTop].code == MachineArith::kConstant;
-    };
-    for (const MachineArith::Node& n : nodes) {
+    const auto constant = [&](size_t fromTop) { return kept > fromTop && nodes[kept - 1 - fromTop].code == MachineArith::kConstant; };
+    for (size_t read = 0; read < nodes.size(); ++read) {
+        const MachineArith::Node n = nodes[read];
         if ((n.code == MachineArith::kNegate || n.code == MachineArith::kComplement) && constant(0)) {
             const Value& x = values.back();
             values.back() = n.code == MachineArith::kNegate ? v::floatResult(-v::toFloat(x)) : Value(~v::toInt(x));
         } else if (n.code < MachineArith::kName && constant(0) && constant(1)) {
             const Value y = std::move(values.back());
             values.pop_back();
-            folded.pop_back();
+            --kept;
             values.back() = operandValueFn(static_cast<Op>(n.code))(values.back(), y);
         } else {
-            folded.push_back(n);
+            nodes[kept++] = n;
             values.push_back(n.code == MachineArith::kConstant ? Value(n.number) : Value());
             continue;
         }
-        folded.back().number = v::toFloat(values.back());
+        nodes[kept - 1].number = v::toFloat(values.back());
     }
-    return folded;
+    nodes.resize(kept);
 }
 MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
     const auto leaf = [&](size_t i) { return nodes[i].code >= MachineArith::kName && nodes[i].code <= MachineArith::kOperand; };
@@ -134,7 +133,7 @@ size_t stackDepth(const std::vector<MachineArith::Node>& nodes) {
 // operator's, whatever its operands fold to.)
 void completeArith(MachineArith& a) {
     const uint8_t root = a.nodes.back().code;
-    a.nodes = constantsFolded(a.nodes);
+    foldConstants(a.nodes);
     a.ints = true;
     for (MachineArith::Node& n : a.nodes) {
         if (n.code == static_cast<uint8_t>(Op::Div)) a.ints = false;
@@ -145,17 +144,18 @@ void completeArith(MachineArith& a) {
     a.inDoubles = !a.ints;
     a.form = arithForm(a.nodes);
     // Past the commonest forms, an operator takes a constant right operand into its own node.
+    // (In place, as the constants are folded.)
     if (a.form == MachineArith::General) {
-        std::vector<MachineArith::Node> folded;
-        folded.reserve(a.nodes.size());
-        for (const MachineArith::Node& n : a.nodes) {
-            if (n.code < MachineArith::kName && !folded.empty() && folded.back().code == MachineArith::kConstant) {
-                folded.back().code = n.code | MachineArith::kWithConstant;
+        size_t kept = 0;
+        for (size_t read = 0; read < a.nodes.size(); ++read) {
+            const MachineArith::Node n = a.nodes[read];
+            if (n.code < MachineArith::kName && kept > 0 && a.nodes[kept - 1].code == MachineArith::kConstant) {
+                a.nodes[kept - 1].code = n.code | MachineArith::kWithConstant;
                 continue;
             }
-            folded.push_back(n);
+            a.nodes[kept++] = n;
         }
-        a.nodes = std::move(folded);
+        a.nodes.resize(kept);
     }
     const auto made = static_cast<Op>(root);
     a.result = made >= Op::Eq && made <= Op::Lt                                                         ? MachineArith::Truth
