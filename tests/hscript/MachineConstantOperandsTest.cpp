@@ -23,7 +23,12 @@ INSTANTIATE_TEST_SUITE_P(OperatorsOfTwoConstants, SameAsTheTreeWalk, testing::Va
     "var n = null; r.push(3 * 4); n.x + (1 + 1)",
     "function run(n) { var q = {x: 4}; var r = []; for (i in 0...n) { try { q.x *= (2147483647) == -3; r.push(q.x); "
     "q.x = (1) + (2); r.push(q.x * i); } catch (e:Dynamic) r.push(e); } return r; } run(3)",
-    "var t = 'a' + 1; var u = 1 + 'b'; var v = null + 1; var r = [t, u, v, 2 + 2]; r"));
+    "var t = 'a' + 1; var u = 1 + 'b'; var v = null + 1; var r = [t, u, v, 2 + 2]; r",
+    // Constants folded inside longer arithmetic of a local: operators of two constants, negated and
+    // complemented constants, and operators whose right operand is a constant, in trees of every form.
+    "function f(x) { var y = x * (2 + 3) - -(4) + ~1 * x - (1 - 2) * (3 * x + 2.5); var z = x * 2 - 1 + x * 3 % 2; "
+    "var w = -(-x) + (x - 1) * (0 - 7) / (6 - 4); var k = (x + 1) * 2 * (3 - 1) - x % (5 - 2); return [y, z, w, k, x - (-2147483647 - 1)]; } "
+    "[f(1), f(2.5), f(-3), f(0), f(2147483647)]"));
 
 // The operators of constants replaced and given back between passes, inside a called function and
 // inside the running body, and set from native code.
