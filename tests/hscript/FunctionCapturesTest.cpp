@@ -56,7 +56,12 @@ TEST(FunctionCaptures, HoldTheLocalsTheirLiteralNames) {
         {"function mk(p, q) { var x = p; var y = q; { var z = 1; } return function() return y + p; } mk(1, 2)", "p=1 y=2 "},
         {"function mk(p) { var r = null; for (i in 0...3) { var k = i * p; r = function() return k + i; } return r; } mk(2)",
          "i=2 k=4 "},
-        {"function mk(t) { function wave(x) return x + t; return wave; } mk(1)", "t=1 wave "},
+        // (A named local function holds its own record only when its body, or a literal in it,
+        // names it.)
+        {"function mk(t) { function wave(x) return x + t; return wave; } mk(1)", "t=1 "},
+        {"function mk(t) { function down(x) return x < 1 ? t : down(x - 1); return down; } mk(1)", "t=1 down "},
+        {"function mk(t) { function up(x) { var g = function(y) return y > 3 ? t : up(y + 1); return g(x); } return up; } mk(1)",
+         "t=1 up "},
         {"var g = 5; function mk() { var h = 1; return function() switch (g) { case 5: return h; default: return 0; }; } mk()",
          "g=5 h=1 "},
         {manyInACall.c_str(), "v3=3 v20=20 "},

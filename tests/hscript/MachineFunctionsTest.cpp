@@ -207,6 +207,50 @@ TEST(FunctionsLetGo, AFunctionHeldOnlyByItsOwnRecordIsFreedAfterItsFrame) {
     }
 }
 
+// A named local function whose body never names it holds no record of itself, so it goes as the
+// frame that made it ends, on the machine and on the walk, with no search for it: a few calls,
+// fewer than any search waits for, leave nothing behind, whether the function was called, handed
+// out and called, or kept in a local of the frame; one that names itself, or reads locals by name,
+// still runs as itself after its frame ended.
+TEST(FunctionsLetGo, ANamedFunctionThatNeverNamesItselfGoesWithItsFrame) {
+    struct Case {
+        const char* script;
+        int32_t result;
+        bool freedAtOnce;
+    };
+    const Case cases[] = {
+        {"function mk(a) { function wave(x) return x * a; return wave(1) + wave(2); } var s = 0; for (i in 0...40) s += mk(i); s",
+         3 * 40 * 39 / 2, true},
+        {"function mk(a) { function add(x) return x + a; return add; } var s = 0; for (i in 0...40) s += mk(i)(1); s", 40 * 39 / 2 + 40,
+         true},
+        {"function mk(a) { function one() return a; var kept = one; return kept() + one(); } var s = 0; for (i in 0...40) s += mk(i); s",
+         40 * 39, true},
+        {"function mk(a) { function down(x) return x < 1 ? a : down(x - 1); return down; } var s = 0; "
+         "for (i in 0...40) { var d = mk(i); s += d(3); } s",
+         40 * 39 / 2, false},
+        {"function mk(a) { function up(x) { var g = function(y) return y > 3 ? a : up(y + 1); return g(x); } return up; } var s = 0; "
+         "for (i in 0...40) s += mk(i)(0); s",
+         40 * 39 / 2, false},
+        {"function mk(a) { function me() return self.locals.get('me').r == me ? a : -1; return me; } var s = 0; "
+         "for (i in 0...40) s += mk(i)(); s",
+         40 * 39 / 2, false}};
+    for (const Case& c : cases) {
+        const ExprRef tree = parse(c.script);
+        for (const bool onTheMachine : {true, false}) {
+            const rt::Ref<Interp> in = onTheMachine ? rt::make<Interp>() : rt::Ref<Interp>(rt::make<TreeWalkOnly>());
+            in->setVar("self", rt::Value(in.get()));
+            const char* const where = onTheMachine ? " on the machine" : " on the walk";
+            EXPECT_EQ(in->execute(tree.get()).toInt(), c.result) << c.script << where;
+            const int64_t before = rt::Object::liveCount();
+            EXPECT_EQ(in->execute(tree.get()).toInt(), c.result) << c.script << where;
+            // (A function kept by its own record would stay with that record until a search: two
+            // objects a call.)
+            if (c.freedAtOnce) EXPECT_LT(rt::Object::liveCount() - before, 10) << c.script << where;
+            in->resetVariables();
+        }
+    }
+}
+
 // Functions that hold only the locals their literal names, with no by-name reader among them:
 // each sees its own pass's or call's records, written after it was made on either side, through a
 // literal inside it (and only there), a switch's subject, pattern or guard, an object's field, a

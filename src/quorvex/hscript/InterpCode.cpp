@@ -594,7 +594,8 @@ public:
         : Code(src, root), body_(std::move(body)),
           signature_(std::make_shared<const InterpFunction::Signature>(std::move(name), std::move(params), body_.get() != nullptr)) {}
     Value run(Interp& in) const override {
-        Locals captured = InterpFunction::capturing(in.locals, signature_->captures(body_.get()));
+        const InterpFunction::Captures& captures = signature_->captures(body_.get());
+        Locals captured = InterpFunction::capturing(in.locals, captures);
         auto fn = rt::make<InterpFunction>(in, signature_, body_, std::move(captured));
         if (!signature_->name.empty()) {
             if (in.depth == 0) {
@@ -604,7 +605,7 @@ public:
                 in.declared.push_back({n, rt::Ref<LocalVar>(in.findLocal(n))});
                 auto var = in.newVar(Value(fn), false);
                 in.setLocal(n, var);
-                fn->captureSelf(n, var);
+                if (captures.all || captures.has(n)) fn->captureSelf(n, var);
             }
         }
         return Value(fn);

@@ -80,10 +80,8 @@ private:
 
 }  // namespace
 
-const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* body) const {
-    const uint64_t rewrites = Expr::rewrites();
-    if (captures_.at == rewrites && captures_.body == body) [[likely]] return captures_;
-    Captures found{body, rewrites};
+const InterpFunction::Captures& InterpFunction::Signature::findCaptures(const Expr* body) const {
+    Captures found{body, Expr::rewrites()};
     found.names.reserve(8);
     // (A parameter named as a local takes that local's entry, as it would in the full list.)
     for (const Param& p : params)
@@ -96,10 +94,13 @@ const InterpFunction::Captures& InterpFunction::Signature::captures(const Expr* 
 
 Locals InterpFunction::capturing(const Locals& l, const Captures& c) {
     if (c.all) return l;
+    // (The list takes its room with its first entry: a function that captures nothing has none.)
     Locals kept;
-    kept.reserve(std::min(l.size(), c.names.size()) + 1);
     for (const LocalSlot& s : l)
-        if (c.has(s.name)) kept.push_back(s);
+        if (c.has(s.name)) {
+            if (kept.capacity() == 0) kept.reserve(std::min(l.size(), c.names.size()) + 1);
+            kept.push_back(s);
+        }
     return kept;
 }
 

@@ -47,9 +47,13 @@ public:
         int32_t required = 0;
         bool distinctParams = true;
         size_t directArgs = 0;  // the parameters' count when they bind directly, else none
-        const Captures& captures(const Expr* body) const;
+        const Captures& captures(const Expr* body) const {
+            if (captures_.at == Expr::rewrites() && captures_.body == body) [[likely]] return captures_;
+            return findCaptures(body);
+        }
 
     private:
+        const Captures& findCaptures(const Expr* body) const;
         mutable Captures captures_;
     };
     // The locals of `l` that a value capturing `c` holds, in their order (room left for its own
@@ -113,8 +117,9 @@ public:
     // each follows them.
     void boundLocals(Locals& l, const rt::Ref<LocalVar>* vars, bool paramsFollow = false) const;
 
-    // Lets a named local function call itself: the record is added to its captured locals, in the
-    // place of its name's entry when `listed` (the name may be among them), else after them.
+    // Lets a named local function whose body names it (or reads locals by name) call itself: the
+    // record is added to its captured locals, in the place of its name's entry when `listed` (the
+    // name may be among them), else after them.
     void captureSelf(rt::Name n, rt::Ref<LocalVar> var, bool listed = true);
     // Called by the interpreter as it goes.
     void dropCaptured();

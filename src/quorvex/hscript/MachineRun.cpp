@@ -2606,11 +2606,15 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
         for (const rt::Name n : c.names) slots.of.push_back(slotNamed(n));
     }
     Locals l;
-    l.reserve(c.names.size() + 1);
+    // (The list takes its room with its first entry: a function that captures nothing has none.)
+    const auto keep = [&](const LocalSlot& e) {
+        if (l.capacity() == 0) l.reserve(c.names.size() + 1);
+        l.push_back(e);
+    };
     if (frame_ && !frame_->installed()) {
         const InterpFunction& fn = frame_->fn();
         for (const LocalSlot& s : fn.captured())
-            if (c.has(s.name)) l.push_back(s);
+            if (c.has(s.name)) keep(s);
         const auto& params = fn.params();
         for (size_t i = 0; i < params.size(); ++i) {
             if (!c.has(params[i].name)) continue;
@@ -2618,13 +2622,13 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
             const rt::Ref<LocalVar>& var = in_.frameVars[frame_->base + i];
             // (A parameter named as a captured local takes its entry.)
             auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& e) { return e.name == params[i].name; });
-            if (entry == l.end()) l.push_back({params[i].name, var});
+            if (entry == l.end()) keep({params[i].name, var});
             else entry->var = var;
         }
     } else {
         const size_t base = std::min<size_t>(baseCount_, in_.locals.size());
         for (size_t i = 0; i < base; ++i)
-            if (c.has(in_.locals[i].name)) l.push_back(in_.locals[i]);
+            if (c.has(in_.locals[i].name)) keep(in_.locals[i]);
     }
     const auto slotOf = [&](rt::Name n) {
         for (size_t k = 0; k < c.names.size(); ++k)
@@ -2661,7 +2665,7 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
         return l;
     }
     std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
-    for (uint32_t i = 0; i < count; ++i) l.push_back({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
+    for (uint32_t i = 0; i < count; ++i) keep({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
     return l;
 }
 
@@ -3508,20 +3512,30 @@ void Machine::makeFunction(const MachineInstr& ins) {
             in_.variables->set(s.name.str(), Value(fn));
             calledOut(seen);
         } else {
+            // A body that never names the function (nor reads locals by name) needs no record of
+            // it: the value is then no cycle of its own, and goes with the last local or value
+            // holding it, and the name is declared as a `var` is.
+            const bool named = captures.all || captures.has(s.name);
             // (Whether the captured list may name it, before its declaration adds the name.)
-            const bool listed = !held || mayCaptureName(s.slot);
+            const bool listed = named && (!held || mayCaptureName(s.slot));
             logDeclaration(s);
-            rt::Ref<LocalVar> var = in_.newVar(Value(fn), false);
-            LocalVar* raw = var.get();
-            if (general_) {
-                in_.setLocal(s.name, var, s.cache.local);
+            if (!named && !general_) {
+                declare(s.slot, Value(fn), false);
             } else {
-                regs_[p_.storage[s.slot]] = Value(var);
-                appeared(s.slot);
+                rt::Ref<LocalVar> var = in_.newVar(Value(fn), false);
+                LocalVar* raw = var.get();
+                if (general_) {
+                    in_.setLocal(s.name, var, s.cache.local);
+                } else {
+                    regs_[p_.storage[s.slot]] = Value(var);
+                    appeared(s.slot);
+                }
+                if (named) {
+                    fn->captureSelf(s.name, std::move(var), listed);
+                    self = listed ? MachineFunction::NamesLayout::kSelfListed : MachineFunction::NamesLayout::kSelfAdded;
+                }
+                recordIs(s, raw);
             }
-            fn->captureSelf(s.name, std::move(var), listed);
-            self = listed ? MachineFunction::NamesLayout::kSelfListed : MachineFunction::NamesLayout::kSelfAdded;
-            recordIs(s, raw);
         }
     }
     // Made on a call's frame that added no name to those it began with, it captures the names of
