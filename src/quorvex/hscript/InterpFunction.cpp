@@ -153,13 +153,13 @@ InterpFunction::Signature::Signature(std::string functionName, std::vector<Param
 }
 
 InterpFunction::InterpFunction(Interp& interp, const SignatureRef& signature, const ExprRef& body, Locals&& captured)
-    : interp_(interp.handle()), id_(nextId()), signature_(signature), body_(body), captured_(std::move(captured)), namesKey_(id_) {
+    : interp_(&interp), id_(nextId()), signature_(signature), body_(body), captured_(std::move(captured)), namesKey_(id_) {
     interp.madeFunction();
     interp.addFunction(this);
 }
 
 InterpFunction::~InterpFunction() {
-    if (Interp* in = *interp_) in->removeFunction(this);
+    if (interp_) interp_->removeFunction(this);
 }
 
 void InterpFunction::dropCaptured() {
@@ -203,7 +203,7 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
         if (!std::exchange(toldLetGo_, true)) rt::ScriptDoor::tellLetGo(name());
         return rt::Value();
     }
-    Interp& in = **interp_;
+    Interp& in = *interp_;
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     rt::Value result;

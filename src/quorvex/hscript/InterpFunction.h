@@ -67,12 +67,12 @@ public:
     // A call from the game, through the door into the script the interpreter runs for
     // (rt::ScriptDoor): nothing when that script or the interpreter has ended.
     rt::Value call(std::span<const rt::Value> args) override;
-    bool ended() const override { return !*interp_ || (*interp_)->hostEnded(); }
+    bool ended() const override { return !interp_ || interp_->hostEnded(); }
     bool ofScript() const override { return true; }
     // The same call from a script of `in`, which holds the interpreter and the function value
     // while it runs; a function of another interpreter is called the ordinary way.
     rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {
-        if (*interp_ != &in) return call(args);
+        if (interp_ != &in) return call(args);
         Interp::Nest nest(in);
         if (args.size() == signature_->params.size()) return run(in, args);
         return runWithOptional(in, args);
@@ -91,7 +91,7 @@ public:
     // of number `key`.
     void namesAs(uint64_t key) noexcept { namesKey_ = key; }
     // Whether `in` made this function (and so runs it).
-    bool madeBy(const Interp& in) const noexcept { return *interp_ == &in; }
+    bool madeBy(const Interp& in) const noexcept { return interp_ == &in; }
 
     // What the register machine needs to run a call of this function on a frame of its own.
     const Expr* body() const noexcept { return body_.get(); }
@@ -134,7 +134,8 @@ private:
     void bindLocals(Interp& in, std::span<const rt::Value> args) const;
 
     friend class Interp;
-    InterpHandle interp_;
+    // Its interpreter, null once that is gone (it clears the functions it lists as it goes).
+    Interp* interp_;
     // The functions its interpreter made before and after it that still exist.
     InterpFunction* madeBefore_ = nullptr;
     InterpFunction* madeAfter_ = nullptr;

@@ -68,10 +68,12 @@ uint64_t Interp::nextGlobalsEpoch() noexcept {
 }
 
 Interp::~Interp() {
-    // Once its handle is null, the functions it made no longer unlist themselves as they go.
+    // Once its handle is null, and the functions it made no longer name it, they no longer unlist
+    // themselves as they go.
     made_.startAlsoFrom(nullptr);
     unlist(this);
     *handle_ = nullptr;
+    for (InterpFunction* f = functions_; f; f = f->madeBefore_) f->interp_ = nullptr;
     dropCaptures();
     // What the script's own variables hold goes first, so that when the containers it made are
     // collected (as made_ goes), only holders outside the script keep any of them.
