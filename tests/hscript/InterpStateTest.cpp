@@ -177,6 +177,31 @@ TEST(InterpState, ContainersHeldOutsideOutliveTheScript) {
     result.asArray()->items.clear();
 }
 
+// A function value the script gave back outlives its interpreter as an ended function: calling it
+// does nothing, and letting go of it, or of others of its interpreter, touches nothing of it. Those
+// that a cycle kept are freed with the interpreter.
+TEST(InterpState, ItsFunctionsOutliveItAsEnded) {
+    const char* const scripts[] = {
+        "function() return 1",
+        "var k = 2; var f = function(d) { k += d; return k; }; f(1); f",
+        "function mk(a) { function down(x) return x < 1 ? a : down(x - 1); return down; } var keep = [for (i in 0...3) mk(i)]; keep[1]",
+        "function mk(a) { function one() return a; return one; } var others = [for (i in 0...3) mk(i)]; mk(7)",
+    };
+    for (const char* script : scripts) {
+        const int64_t before = rt::Object::liveCount();
+        rt::Value f;
+        {
+            auto in = rt::make<Interp>();
+            f = run(script, in.get());
+        }
+        ASSERT_NE(f.asFunction(), nullptr) << script;
+        EXPECT_TRUE(f.asFunction()->ended()) << script;
+        EXPECT_TRUE(rt::callValue(f, rt::Value(1)).isNull()) << script;
+        f = rt::Value();
+        EXPECT_EQ(rt::Object::liveCount(), before) << script;
+    }
+}
+
 TEST(InterpState, ReachableByName) {
     auto in = rt::make<Interp>();
     const rt::Value v(in);
