@@ -592,7 +592,7 @@ class FunctionCode final : public Code {
 public:
     FunctionCode(const Expr* src, const Expr* root, std::vector<InterpFunction::Param> params, std::string name, ExprRef body)
         : Code(src, root), body_(std::move(body)),
-          signature_(std::make_shared<const InterpFunction::Signature>(std::move(name), std::move(params), body_.get() != nullptr)) {}
+          signature_(rt::make<InterpFunction::Signature>(std::move(name), std::move(params), body_.get() != nullptr)) {}
     Value run(Interp& in) const override {
         const InterpFunction::Captures& captures = signature_->captures(body_.get());
         Locals captured = InterpFunction::capturing(in.locals, captures);

@@ -39,8 +39,9 @@ public:
         }
     };
     // What the function values made from one function literal share: its name and parameters, and
-    // how arguments bind to them, found once for all of them, and what they capture.
-    struct Signature {
+    // how arguments bind to them, found once for all of them, and what they capture. Held by its
+    // literal's compiled forms and by each value, counted as objects are (on the scripts' thread).
+    struct Signature final : rt::Object {
         Signature(std::string name, std::vector<Param> params, bool hasBody);
         std::string name;
         std::vector<Param> params;
@@ -59,7 +60,7 @@ public:
     // The locals of `l` that a value capturing `c` holds, in their order (room left for its own
     // record, captureSelf).
     static Locals capturing(const Locals& l, const Captures& c);
-    using SignatureRef = std::shared_ptr<const Signature>;
+    using SignatureRef = rt::Ref<const Signature>;
 
     InterpFunction(Interp& interp, const SignatureRef& signature, const ExprRef& body, Locals&& captured);
     ~InterpFunction() override;

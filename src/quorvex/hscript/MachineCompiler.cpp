@@ -844,7 +844,7 @@ private:
             for (const Value& a : list->items)
                 params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
         ExprRef body(argExpr(d, 1));
-        auto signature = std::make_shared<const InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
+        auto signature = rt::make<InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
         const uint32_t site = signature->name.empty() ? 0 : declaredSite(rt::Name(signature->name), e);
         p_.functions.push_back({std::move(signature), std::move(body), {}});
         const uint32_t dst = resultReg(want);

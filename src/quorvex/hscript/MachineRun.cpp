@@ -2607,9 +2607,9 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
     }
     Locals l;
     // (The list takes its room with its first entry: a function that captures nothing has none.)
-    const auto keep = [&](const LocalSlot& e) {
+    const auto keep = [&](LocalSlot e) {
         if (l.capacity() == 0) l.reserve(c.names.size() + 1);
-        l.push_back(e);
+        l.push_back(std::move(e));
     };
     if (frame_ && !frame_->installed()) {
         const InterpFunction& fn = frame_->fn();
@@ -2664,7 +2664,7 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
         onlyBase = false;
         return l;
     }
-    std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+    if (count > 1) std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
     for (uint32_t i = 0; i < count; ++i) keep({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
     return l;
 }
