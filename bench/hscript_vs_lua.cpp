@@ -405,6 +405,18 @@ const Program kPrograms[] = {
      "for i = 0, 99999 do local f = function(x) return x * 3 + i % 5 end s = s + f(i % 9) end\n"
      "return s",
      1399988.0},
+    // A named local function made by every call of the function that declares it, its body never
+    // naming it.
+    {"LocalFunctionPerCall100k",
+     "function bob(t) { function wave(x) return x * 4 + 1; return wave(t) + wave(t * 2); }\n"
+     "var s = 0;\n"
+     "for (i in 0...100000) s += bob(i % 7);\n"
+     "s;",
+     "local function bob(t) local function wave(x) return x * 4 + 1 end return wave(t) + wave(t * 2) end\n"
+     "local s = 0\n"
+     "for i = 0, 99999 do s = s + bob(i % 7) end\n"
+     "return s",
+     3799940.0},
     {"LocalPerPass100k",
      "var s = 0;\n"
      "for (i in 0...100000) { var t = i & 7; s += t; }\n"
