@@ -341,6 +341,13 @@ struct MachineFunction {
         std::vector<uint32_t> of;
     };
     mutable CaptureSlots captureSlots;
+    // The captured names of the last value made elsewhere (a frame that added names, the top
+    // level), in order, and their number: a value made with the same names shares it.
+    struct CapturedNames {
+        std::vector<rt::Name> names;
+        uint64_t key = 0;  // none yet
+    };
+    mutable CapturedNames lastCaptured;
 };
 
 // What a frame knows of a name: the local record (or that it is none) and its value, and the

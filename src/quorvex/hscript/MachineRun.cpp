@@ -3549,6 +3549,19 @@ void Machine::makeFunction(const MachineInstr& ins) {
         } else {
             last = {frameNames, self, captures.at, fn->id()};
         }
+    } else if (!captures.all) {
+        // Made elsewhere, its names are compared with those of the literal's last value made so.
+        MachineFunction::CapturedNames& last = f.lastCaptured;
+        const Locals& names = fn->captured();
+        const bool same = last.key && last.names.size() == names.size() &&
+                          std::equal(names.begin(), names.end(), last.names.begin(), [](const LocalSlot& s, rt::Name n) { return s.name == n; });
+        if (same) {
+            fn->namesAs(last.key);
+        } else {
+            last.names.clear();
+            for (const LocalSlot& s : names) last.names.push_back(s.name);
+            last.key = fn->id();
+        }
     }
     regs_[ins.dst] = Value(std::move(fn));
 }
