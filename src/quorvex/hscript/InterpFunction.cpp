@@ -207,26 +207,26 @@ rt::Value InterpFunction::call(std::span<const rt::Value> args) {
     const rt::Ref<Interp> hold(&in);
     const rt::Ref<InterpFunction> self(this);
     rt::Value result;
-    const char* what = signature_->name.empty() ? nullptr : signature_->name.c_str();
+    const char* what = sig().name.empty() ? nullptr : sig().name.c_str();
     rt::ScriptDoor::enter(in.host, [&] {
         const rt::CycleCollector::Scope collecting(in.madeContainers());
         const Interp::Entry entry(in, what);
         Interp::Nest nest(in);
-        result = args.size() == signature_->params.size() ? run(in, args) : runWithOptional(in, args);
+        result = args.size() == sig().params.size() ? run(in, args) : runWithOptional(in, args);
     }, what);
     return result;
 }
 
 rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value> args) {
     const int32_t given = static_cast<int32_t>(args.size());
-    if (given < signature_->required) {
+    if (given < sig().required) {
         std::string text =
-            "Invalid number of parameters. Got " + std::to_string(given) + ", required " + std::to_string(signature_->required);
-        if (!signature_->name.empty()) text += " for function '" + signature_->name + "'";
+            "Invalid number of parameters. Got " + std::to_string(given) + ", required " + std::to_string(sig().required);
+        if (!sig().name.empty()) text += " for function '" + sig().name + "'";
         in.error(ErrorDef::make(ErrorDef::ECustom, rt::Value(text)));
     }
     // Optional parameters take the spare arguments in order; up to a few live on the stack.
-    const size_t count = signature_->params.size();
+    const size_t count = sig().params.size();
     rt::Value bound[8];
     std::vector<rt::Value> boundMore;
     rt::Value* slots = bound;
@@ -234,11 +234,11 @@ rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value>
         boundMore.resize(count);
         slots = boundMore.data();
     }
-    int32_t spare = given - signature_->required;
+    int32_t spare = given - sig().required;
     size_t read = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!signature_->params[i].opt || spare > 0) {
-            if (signature_->params[i].opt) --spare;
+        if (!sig().params[i].opt || spare > 0) {
+            if (sig().params[i].opt) --spare;
             slots[i] = args[read++];
         }
     }
@@ -247,21 +247,21 @@ rt::Value InterpFunction::runWithOptional(Interp& in, std::span<const rt::Value>
 
 void InterpFunction::bindLocals(Interp& in, std::span<const rt::Value> args) const {
     Locals& l = in.locals;
-    if (!captured_.empty() || !signature_->distinctParams) {
+    if (!captured_.empty() || !sig().distinctParams) {
         for (LocalSlot& slot : l) in.recycle(std::move(slot.var));
         l.assign(captured_.begin(), captured_.end());
-        for (size_t i = 0; i < signature_->params.size(); ++i) in.setLocal(signature_->params[i].name, in.newVar(args[i], false));
+        for (size_t i = 0; i < sig().params.size(); ++i) in.setLocal(sig().params[i].name, in.newVar(args[i], false));
         return;
     }
     // Only the parameters: the slots left by an earlier call take them, reusing their records.
-    const size_t count = signature_->params.size();
+    const size_t count = sig().params.size();
     for (size_t i = 0; i < count; ++i) {
         if (i == l.size()) {
-            l.push_back({signature_->params[i].name, in.newVar(args[i], false)});
+            l.push_back({sig().params[i].name, in.newVar(args[i], false)});
             continue;
         }
         LocalSlot& slot = l[i];
-        slot.name = signature_->params[i].name;
+        slot.name = sig().params[i].name;
         if (slot.var) {
             // A spare record was emptied (giveSpareLocals): no assignment needed.
             if (slot.var->r.isHeap()) slot.var->r = args[i];
@@ -285,14 +285,14 @@ void InterpFunction::installLocals(Interp& in, const rt::Ref<LocalVar>* vars) co
 
 void InterpFunction::boundLocals(Locals& l, const rt::Ref<LocalVar>* vars, bool paramsFollow) const {
     l.assign(captured_.begin(), captured_.end());
-    for (size_t i = 0; i < signature_->params.size(); ++i) {
+    for (size_t i = 0; i < sig().params.size(); ++i) {
         if (paramsFollow) {
-            l.push_back({signature_->params[i].name, vars[i]});
+            l.push_back({sig().params[i].name, vars[i]});
             continue;
         }
         // (A parameter named as a captured local takes its entry.)
-        auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == signature_->params[i].name; });
-        if (entry == l.end()) l.push_back({signature_->params[i].name, vars[i]});
+        auto entry = std::find_if(l.begin(), l.end(), [&](const LocalSlot& s) { return s.name == sig().params[i].name; });
+        if (entry == l.end()) l.push_back({sig().params[i].name, vars[i]});
         else entry->var = vars[i];
     }
 }

@@ -75,10 +75,10 @@ public:
     rt::Value callFrom(Interp& in, std::span<const rt::Value> args) {
         if (interp_ != &in) return call(args);
         Interp::Nest nest(in);
-        if (args.size() == signature_->params.size()) return run(in, args);
+        if (args.size() == sig().params.size()) return run(in, args);
         return runWithOptional(in, args);
     }
-    std::string name() const override { return signature_->name.empty() ? "<function>" : signature_->name; }
+    std::string name() const override { return sig().name.empty() ? "<function>" : sig().name; }
     // What the closure holds of the value pool besides its object (make charges it): the copy of
     // the locals it captured, when short (its signature is its literal's).
     size_t heldBytes() const noexcept { return rt::ValuePool::pooledBytes(captured_.capacity() * sizeof(LocalSlot)); }
@@ -96,7 +96,7 @@ public:
 
     // What the register machine needs to run a call of this function on a frame of its own.
     const Expr* body() const noexcept { return body_.get(); }
-    const std::vector<Param>& params() const noexcept { return signature_->params; }
+    const std::vector<Param>& params() const noexcept { return sig().params; }
     const Locals& captured() const noexcept { return captured_; }
     // Calls `visit` with each record of the locals it captured: where the collections of cycles
     // read what a function holds.
@@ -110,7 +110,7 @@ public:
     // Whether arguments bind to the parameters one to one, as the register machine binds them: as
     // many as there are parameters, all of distinct names and at most kMaxDirectArgs, with a body.
     static constexpr size_t kMaxDirectArgs = 4;
-    bool bindsDirectly(size_t argCount) const noexcept { return argCount == signature_->directArgs; }
+    bool bindsDirectly(size_t argCount) const noexcept { return argCount == sig().directArgs; }
     // Makes the locals what a run binds: the captured records, then the parameters' records
     // `vars` (one per parameter) stored under their names.
     void installLocals(Interp& in, const rt::Ref<LocalVar>* vars) const;
@@ -144,6 +144,8 @@ private:
     bool toldLetGo_ = false;
     uint32_t selfAt_ = UINT32_MAX;  // the place in captured_ of a named function's own record
     SignatureRef signature_;
+    // (Never null: read without the reference's check, on every call.)
+    const Signature& sig() const noexcept { return *signature_.get(); }
     ExprRef body_;
     Locals captured_;
     uint64_t namesKey_;
