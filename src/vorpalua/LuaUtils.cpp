@@ -14,6 +14,7 @@
 #include "orb/tweens/OrbTween.h"
 #include "orb/util/OrbTimer.h"
 #include "runtime/Error.h"
+#include "runtime/HandedFunction.h"
 #include "runtime/Maps.h"
 #include "runtime/Numbers.h"
 #include "runtime/Record.h"
@@ -30,17 +31,19 @@ namespace {
 
 rt::Value playState() { return rt::Value(static_cast<const rt::Object*>(PlayState::instance)); }
 
+// The script variable of the name. Here and in a list's element, a function read out of the
+// container is the running script's, as one read by name is.
 rt::Value variablesEntry(const std::string& name, bool& present) {
     const rt::Ref<rt::StringMap> variables = MusicBeatState::getVariables();
     present = variables && variables->exists(name);
-    return present ? variables->get(name) : rt::Value();
+    return present ? rt::reached(variables->get(name)) : rt::Value();
 }
 
 // An element of a list; anything else (a string, a record) reads as empty. Empty raises.
 rt::Value elementOf(const rt::Value& container, int32_t index) {
     if (container.isNull()) rt::throwNullReference();
     const rt::Array* list = container.asArray();
-    return list ? list->get(index) : rt::Value();
+    return list ? rt::reached(list->get(index)) : rt::Value();
 }
 
 // The start of an indexed name: the script variable of the base name when there is one,
