@@ -53,22 +53,29 @@ protected:
     }
 
     // The song played to its end, then every menu for a while: a listener of the song's scripts
-    // that says "listening" says nothing there.
+    // that says "listening" in the song's first frames says nothing there.
     void nothingListensAfterTheSong() {
         chart({"[500,0,0]", "[1500,0,0]"}, 2000);
         const auto state = play();
+        // The stage's frame event, which the test's steps do not send, reaches its listeners too.
+        const auto frames = [&](int32_t count) {
+            return stepUntil([&] {
+                app->stage().broadcastEvent(rt::make<platform::Event>(platform::Event::ENTER_FRAME));
+                return false;
+            }, count);
+        };
+        {
+            ChannelLines printed(quorvex::rune::Rune::print());
+            ChannelLines console(rt::Log::trace());
+            EXPECT_NO_THROW(frames(5));
+            EXPECT_GT(printed.count("listening") + console.count("listening"), 0u) << "the listener ran in its song";
+        }
         std::set<std::string> log;
         ASSERT_TRUE(playToTheEnd(state, log)) << "the song ran to its end";
 
         ChannelLines printed(quorvex::rune::Rune::print());
         ChannelLines console(rt::Log::trace());
-        // The stage's frame event, which the test's steps do not send, reaches its listeners too.
-        const auto run = [&](const char* menu) {
-            EXPECT_NO_THROW(stepUntil([&] {
-                app->stage().broadcastEvent(rt::make<platform::Event>(platform::Event::ENTER_FRAME));
-                return false;
-            }, 30)) << menu;
-        };
+        const auto run = [&](const char* menu) { EXPECT_NO_THROW(frames(30)) << menu; };
         run("Freeplay");
         enter(rt::make<MainMenuState>());
         run("main menu");
@@ -88,7 +95,7 @@ protected:
 TEST_F(PlayStateScriptsMade, AnInterpreterMadeByNameEndsWithItsSong) {
     write("mods/scripts/maker.hx",
           "function onCreatePost() {\n"
-          "  new quorvex.rune.Rune(\"OrbG.signals.postUpdate.add(function() { trace('listening'); });\", null);\n"
+          "  new quorvex.rune.Rune(\"import orb.OrbG; OrbG.signals.postUpdate.add(function() { trace('listening'); });\", null);\n"
           "}");
     nothingListensAfterTheSong();
 }
@@ -108,7 +115,7 @@ class PlayStateScriptRequested : public PlayStateScriptsMade, public testing::Wi
 TEST_P(PlayStateScriptRequested, EndsWithTheScriptThatAskedForIt) {
     const std::string listen = "OrbG.stage.addEventListener('enterFrame', function(e) { trace('listening'); });";
     write("mods/later/b.hx", "function onCreate() { " + listen + " }");
-    write("mods/later/b.lua", "function onCreate() runHaxeCode(\"" + listen + "\") end");
+    write("mods/later/b.lua", "runZuboCode(\"" + listen + "\")");
     write(GetParam().file, GetParam().requester);
     nothingListensAfterTheSong();
 }
@@ -122,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Request{"addHScript", "mods/scripts/a.lua",
                             "function onCreatePost() addHScript('mods/later/b'); callMethod('hscriptArray.pop', {}) end"},
                     Request{"addLuaScript", "mods/scripts/a.lua",
-                            "function onCreatePost() addLuaScript('mods/later/b'); callMethod('luaArray.pop', {}) end"}),
+                            "function onCreatePost() addLuaScript('mods/later/b'); callMethod('luaArray.pop', {}) end"},
+                    Request{"initHScriptFromLua", "mods/scripts/a.lua",
+                            "function onCreatePost() callMethod('initHScript', {'mods/later/b.hx'}); callMethod('hscriptArray.pop', {}) end"},
+                    Request{"startLuasNamedFromLua", "mods/scripts/a.lua",
+                            "function onCreatePost() callMethod('startLuasNamed', {'later/b.lua'}); callMethod('luaArray.pop', {}) end"}),
     [](const testing::TestParamInfo<Request>& info) { return std::string(info.param.name); });
 
 struct Maker {
