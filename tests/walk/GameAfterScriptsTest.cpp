@@ -188,16 +188,6 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
                                         "backend.Paths.localTrackedAssets", "orb.OrbG.bitmap._cache",
                                         "openfl.utils.Assets.cache", "states.LoadingState."};
 
-// Acts whose change the record does not give back yet, left out of the walk until it does (each
-// fails here when put back): the bitmap pool's length read by its getter's name (it is left at
-// none).
-constexpr const char* kNotGivenBackYet[] = {"call orb.util.OrbBitmapDataPool.get_maxLength"};
-
-bool notGivenBackYet(const graph::Act& act) {
-    const std::string name = act.name();
-    return std::any_of(std::begin(kNotGivenBackYet), std::end(kNotGivenBackYet), [&](const char* n) { return name == n; });
-}
-
 // Acts of the game's own course, each of which destroys, frees, resets or remakes what it acts on,
 // or moves the game on (a frame's step, a switch, the window's focus and size): no record gives
 // back what they did, and mending a destroyed part of the engine is the repair's. They must leave
@@ -405,7 +395,7 @@ TEST_P(GameAfterScriptsTest, WhatAScriptChangedIsGivenBack) {
                 batch.clear();
             };
             for (const graph::Act& act : acts_) {
-                if (!lineOf(act, language) || ofTheCourse(act) != course || notGivenBackYet(act)) continue;
+                if (!lineOf(act, language) || ofTheCourse(act) != course) continue;
                 batch.push_back(&act);
                 if (batch.size() == kBatch) flush();
             }
