@@ -9,6 +9,7 @@
 #include "backend/GameLog.h"
 #include "backend/Mods.h"
 #include "platform/app/Lib.h"
+#include "platform/app/MainThreadQueue.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -24,19 +25,27 @@
 
 namespace {
 
+// The connection's events arrive on the presence thread. What they do (a trace through the log's
+// channel, which a script may have replaced, and the presence record, which scripts can reach) is
+// the main thread's, so each is handed to it and done at the next frame. A script may have let
+// go of the presence record; then there is none to send.
 void onReady(const platform::DiscordUser& user) {
     std::string line = "(Discord) Connected to User (" + user.username;
     if (user.discriminator && *user.discriminator != "0") line += "#" + *user.discriminator;
-    GameLog::trace(line + ")");
-    DiscordClient::changePresence();
+    platform::MainThreadQueue::post([line = line + ")"] {
+        GameLog::trace(line);
+        if (DiscordClient::presence) DiscordClient::changePresence();
+    });
 }
 
 void onError(int32_t code, const std::string& message) {
-    GameLog::trace("Discord: Error (" + std::to_string(code) + ": " + message + ")");
+    platform::MainThreadQueue::post(
+        [line = "Discord: Error (" + std::to_string(code) + ": " + message + ")"] { GameLog::trace(line); });
 }
 
 void onDisconnected(int32_t code, const std::string& message) {
-    GameLog::trace("Discord: Disconnected (" + std::to_string(code) + ": " + message + ")");
+    platform::MainThreadQueue::post(
+        [line = "Discord: Disconnected (" + std::to_string(code) + ": " + message + ")"] { GameLog::trace(line); });
 }
 
 // The loop's wait between rounds, which the process's exit cuts short.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../platform/FakeDiscordServer.h"
 #include "backend/ClientPrefs.h"
 #include "backend/DiscordClient.h"
+#include "platform/app/MainThreadQueue.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -32,16 +35,19 @@ class DiscordClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousTrace = rt::Log::trace();
-        // The presence thread traces too.
+        // The log's channel is a script's to replace: the client must call it on this thread only,
+        // never on its presence thread.
         rt::Log::trace() = Value(rt::makeFunction("capture", 2, [this](std::span<const Value> args) {
             std::lock_guard lock(tracesMutex);
             traces.push_back(args[0].toString());
+            if (std::this_thread::get_id() != mainThread) tracedElsewhere = true;
             return Value();
         }));
         DiscordClient::presence = rt::make<DiscordPresence>();
         platform::DiscordRpc::shutdown();  // nothing queued by an earlier test in this process
     }
     void TearDown() override {
+        EXPECT_FALSE(tracedElsewhere);
         if (DiscordClient::isInitialized) rt::callValue(DiscordClient::shutdown, {});
         DiscordClient::clientID = DiscordClient::_defaultID;
         rt::Log::trace() = previousTrace;
@@ -49,10 +55,14 @@ protected:
 
     DiscordPresence& presence() { return *DiscordClient::presence; }
 
-    // The next SET_ACTIVITY's activity, skipping other frames.
+    // The next SET_ACTIVITY's activity, skipping other frames, running meanwhile what the client
+    // hands the main thread as a frame would.
     Value nextActivity() {
-        while (auto frame = server.read(6000))
-            if (at(frame->body, {"cmd"}).toString() == "SET_ACTIVITY") return at(frame->body, {"args", "activity"});
+        for (int round = 0; round < 600; ++round) {
+            platform::MainThreadQueue::drain();
+            while (auto frame = server.read(10))
+                if (at(frame->body, {"cmd"}).toString() == "SET_ACTIVITY") return at(frame->body, {"args", "activity"});
+        }
         return {};
     }
 
@@ -65,6 +75,8 @@ protected:
     Value previousTrace;
     std::mutex tracesMutex;
     std::vector<std::string> traces;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> tracedElsewhere = false;
 };
 
 TEST_F(DiscordClientTest, ChangePresenceFillsEveryPropertyFromItsArguments) {
@@ -155,6 +167,19 @@ TEST_F(DiscordClientTest, ConnectsSendsTheMenuPresenceAndReconnectsUnderANewId) 
     EXPECT_EQ(at(nextActivity(), {"details"}).toString(), "Menus, again");
     EXPECT_EQ(at(nextActivity(), {"details"}).toString(), "In the Menus");
     EXPECT_EQ(traced("(Discord) Connected to User (Tester#42)"), 1);
+}
+
+TEST_F(DiscordClientTest, AConnectionReadyOnceAScriptLetGoOfThePresenceIsTracedAndTheGameGoesOn) {
+    DiscordClient::initialize();
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.read());
+    DiscordClient::presence = nullptr;
+    server.sendReady("Tester", "0");
+    for (int round = 0; round < 600 && !traced("(Discord) Connected to User (Tester)"); ++round) {
+        platform::MainThreadQueue::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(traced("(Discord) Connected to User (Tester)"), 1);
 }
 
 }  // namespace
