@@ -8,6 +8,8 @@
 #include "orb/OrbState.h"
 #include "orb/input/mouse/OrbMouseEventManager.h"
 #include "orb/input/touch/OrbTouchManager.h"
+#include "orb/system/frontEnds/SignalFrontEnd.h"
+#include "orb/util/OrbSignalHandler.h"
 #include "platform/display/Stage.h"
 #include "platform/events/TouchEvent.h"
 #include "runtime/Error.h"
@@ -226,6 +228,22 @@ TEST_F(OrbMouseEventManagerTest, ReorderFollowsDrawingAndStateSwitchesClear) {
     step();
     EXPECT_EQ(events()._list->length(), 0);
     EXPECT_EQ(events()._overList->length(), 0);
+}
+
+TEST_F(OrbMouseEventManagerTest, ItsSwitchListenerCopiedElsewhereOutlivesIt) {
+    const auto kept = registered("kept", 10, 10);
+    const rt::Ref<OrbSignal0> switching = OrbG::signals->preStateSwitch;
+    auto manager = rt::make<OrbMouseEventManager>();
+    manager->add(rt::make<OrbObject>(0, 0, 20, 20), noting("gone", "down"));
+    const rt::Value copied = switching->handlers->get(switching->handlers->length() - 1).as<OrbSignalHandler>()->listener;
+    ASSERT_TRUE(copied.asFunction());
+    manager = nullptr;
+    EXPECT_FALSE(switching->has(copied));
+
+    EXPECT_NO_THROW(rt::callValue(copied));
+    EXPECT_EQ(events()._list->length(), 1);  // the live manager's registrations stay
+    moveTo(15, 15);
+    EXPECT_EQ(stepped(), (Calls{"kept.over", "kept.move"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "runtime/BoundedSort.h"
 #include "runtime/Error.h"
 #include "runtime/Numbers.h"
+#include "runtime/Weak.h"
 
 namespace {
 OrbMouseEvent* recordAt(const rt::Array& list, size_t i) { return list.items[i].as<OrbMouseEvent>(); }
@@ -48,9 +49,11 @@ int32_t buttonsIn(const OrbMouseEvent& event, int32_t state) {
 }  // namespace
 
 OrbMouseEventManager::OrbMouseEventManager() {
-    // Held without a reference to the manager; the destructor takes it off the signal.
-    removeAllListener_ = rt::makeFunction("removeAll", 0, [this](std::span<const rt::Value>) {
-        removeAll();
+    // Reaches the manager weakly: the destructor takes it off the signal, but a copy of it held
+    // elsewhere (by a script, or a copied list of the signal's handlers) may outlive the manager,
+    // and is then called for nothing.
+    removeAllListener_ = rt::makeFunction("removeAll", 0, [manager = rt::Weak(this)](std::span<const rt::Value>) {
+        if (OrbMouseEventManager* live = manager.get()) live->removeAll();
         return rt::Value();
     });
     if (OrbG::signals && (stateSwitching_ = OrbG::signals->preStateSwitch))
