@@ -117,17 +117,25 @@ void FixedThreadPool::run(std::function<void()> task) {
 }
 
 void FixedThreadPool::shutdown() {
+    shutDown_ = true;
     if (::getpid() != owner_) {
         queue_ = std::make_shared<Queue>();
         queue_->stopping = true;
         return;
     }
+    bool idle = false;
     {
         std::lock_guard lock(queue_->mutex);
         queue_->stopping = true;
         queue_->giveBackIfDone();
+        idle = queue_->tasks.empty() && queue_->busy == 0;
     }
     queue_->wake.notify_all();
+    if (idle) {
+        // No worker holds a task: each returns as soon as it wakes.
+        std::unique_lock lock(queue_->mutex);
+        queue_->returned.wait(lock, [&] { return queue_->working == 0; });
+    }
     Crews::get().joinEnded();
 }
 
@@ -142,6 +150,7 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
             queue->wake.wait(lock, [&] { return queue->stopping || !queue->tasks.empty(); });
             if (queue->tasks.empty()) {
                 --queue->working;
+                queue->returned.notify_all();
                 return;
             }
             task = std::move(queue->tasks.front());

@@ -13,9 +13,11 @@
 namespace rt {
 
 // A fixed number of worker threads taking tasks in queue order. The owner queues; tasks must
-// not queue, stop or destroy the pool they run on. `shutdown` (also on destruction) returns at
-// once: the queued tasks still run to their end, then the workers stop, and a task given after
-// that is refused with an error. The workers of pools shut down are joined once they have ended;
+// not queue, stop or destroy the pool they run on. `shutdown` (also on destruction) does not wait
+// for work: the queued tasks still run to their end, then the workers stop, and a task given after
+// that is refused with an error. A pool shut down idle (every pool a script made, which queues
+// nothing) has its workers joined before `shutdown` returns, so that its threads end when it is let
+// go of; the workers of other pools shut down are joined once they have ended;
 // at the process's exit every pool's workers are stopped, their queued tasks dropped, and joined
 // (ThreadsAtExit). A forked child, which has none of the workers, starts its own at its first
 // task. A task that raises ends only itself (the error is written to standard error). A task
@@ -34,6 +36,7 @@ public:
 
     void run(std::function<void()> task);
     void shutdown();
+    bool isShutDown() const { return shutDown_; }
     int32_t size() const { return workers_; }
     // The number of logical processors; 0 when the system cannot tell.
     static int32_t hardwareThreads();
@@ -43,6 +46,8 @@ private:
     struct Queue {
         std::mutex mutex;
         std::condition_variable wake;
+        // Signalled as each worker returns.
+        std::condition_variable returned;
         std::deque<std::function<void()>> tasks;
         bool stopping = false;
         // Workers that have not returned yet.
@@ -64,6 +69,7 @@ private:
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
     int32_t workers_ = 0;
+    bool shutDown_ = false;
     // The process that started the threads: a forked child has none of them.
     int64_t owner_ = 0;
 };

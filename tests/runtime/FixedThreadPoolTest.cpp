@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <future>
 #include <thread>
 
@@ -23,6 +25,24 @@ TEST(FixedThreadPool, ShutdownLetsTheQueuedTasksFinish) {
     }  // the last reference goes too
     gate.set_value();
     EXPECT_EQ(done.get_future().get(), 3);
+}
+
+// The threads of this process now.
+int threadsNow() {
+    return int(std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// An idle pool's workers have ended by the time it is shut down or let go of: its threads do
+// not outlive it.
+TEST(FixedThreadPool, AnIdlePoolsThreadsEndWithIt) {
+    for (const bool letGo : {false, true}) {
+        const int before = threadsNow();
+        auto pool = rt::make<rt::FixedThreadPool>(8);
+        EXPECT_GE(threadsNow(), before + 8);
+        if (letGo) pool = nullptr;
+        else pool->shutdown();
+        EXPECT_LE(threadsNow(), before) << (letGo ? "let go of" : "shut down");
+    }
 }
 
 TEST(Mutex, CountsItsHolderAndIgnoresOtherReleases) {
