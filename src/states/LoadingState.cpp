@@ -45,6 +45,9 @@ struct Job {
 
 // The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
 struct Run {
+    // A later preparation replaced this one: its jobs still queued end without decoding, since
+    // nobody takes their results.
+    std::atomic<bool> abandoned{false};
     // Jobs ended: `loaded` as scripts see and set it, `ended` as only the workers count it.
     std::atomic<int32_t> loaded{0};
     std::atomic<int32_t> ended{0};
@@ -177,7 +180,7 @@ void queue(Job job) {
         // A file that cannot be decoded (too large an image, a broken sound) fails its own job:
         // the main thread reports it, and the count and the other jobs go on.
         try {
-            decode(job);
+            if (!run->abandoned.load(std::memory_order_acquire)) decode(job);
         } catch (...) {
             job.bitmap = nullptr;
             job.sound = nullptr;
@@ -195,6 +198,12 @@ void queue(Job job) {
 }
 
 int32_t entryCount(const rt::Ref<rt::Array>& list) { return list ? list->length() : 0; }
+
+// A new preparation's count and results; the one before is abandoned.
+void beginRun() {
+    currentRun->abandoned.store(true, std::memory_order_release);
+    currentRun = std::make_shared<Run>();
+}
 
 }  // namespace
 
@@ -230,13 +239,13 @@ int32_t LoadingState::getCPUThreadsCount() { return rt::FixedThreadPool::hardwar
 int32_t LoadingState::poolSizeFor(int32_t cpuThreads) { return std::max(1, cpuThreads - 2); }
 
 void LoadingState::_startPool() {
-    if (threadPool) threadPool->shutdown();
+    if (threadPool && !threadPool->isShutDown()) return;
     threadPool = rt::make<rt::FixedThreadPool>(poolSizeFor(getCPUThreadsCount()));
 }
 
 void LoadingState::startThreads() {
     mutex = rt::make<rt::Mutex>();
-    currentRun = std::make_shared<Run>();
+    beginRun();
     loadMax = entryCount(imagesToPrepare) + entryCount(soundsToPrepare) + entryCount(musicToPrepare) +
               entryCount(songsToPrepare);
     _threadFunc();
@@ -285,7 +294,7 @@ bool LoadingState::checkLoaded() {
 }
 
 void LoadingState::_loaded() {
-    currentRun = std::make_shared<Run>();
+    beginRun();
     loadMax = 0;
     initialThreadCompleted = true;
     isIntrusive = false;

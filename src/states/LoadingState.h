@@ -17,8 +17,8 @@
 #include "vorpalua/HScript.h"
 
 // The song preloader: the files a song needs, listed into four lists, are decoded on a fixed
-// pool of worker threads made anew for each preparation, so the play state finds them in the
-// caches of Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
+// pool of worker threads, kept from one preparation to the next while it lives, so the play
+// state finds them in the caches of Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
 // and signals that the job ended; the main thread takes the results into the caches in
 // `checkLoaded`. Every job ends counted, whatever happens to it.
 class LoadingState : public MusicBeatState {
@@ -92,7 +92,9 @@ public:
     static int32_t getCPUThreadsCount();
     // Workers for a machine with that many logical processors: two left to the rest, at least one.
     static int32_t poolSizeFor(int32_t cpuThreads);
-    // A new worker pool; the one before is shut down, its queued jobs still running to their end.
+    // The worker pool: the live one is kept, so that preparations begun again and again make no
+    // threads; a new one when there is none or it was shut down. Jobs still queued of a
+    // preparation replaced since end without decoding.
     static void _startPool();
     // Sets the totals and queues one job per entry.
     static void startThreads();
@@ -102,8 +104,8 @@ public:
     static void initThread(const rt::Value& job, const std::string& description);
     // Caches what the workers decoded; whether the preparation is complete.
     static bool checkLoaded();
-    // Ends a preparation and shuts the pool down; jobs still queued finish without counting
-    // towards the next one.
+    // Ends a preparation and shuts the pool down; jobs still queued end without decoding,
+    // counting towards no later one.
     static void _loaded();
 
     // Decodes now, on the calling (main) thread, and caches as a job would; an image that cannot

@@ -329,8 +329,9 @@ TEST_F(LoadingStateTest, AFailedListingStillCompletes) {
 
 }  // namespace
 
-// Each preparation runs on a pool of its own, reachable by name with its lock while it runs.
-TEST_F(LoadingStateTest, EachPreparationHasItsOwnPoolAndLock) {
+// Preparations run on the live pool, each with a lock of its own, both reachable by name while
+// it runs; a pool shut down is made again.
+TEST_F(LoadingStateTest, PreparationsKeepTheLivePoolEachWithItsOwnLock) {
     const rt::Value loading(LoadingState::staticClass());
     EXPECT_TRUE(rt::getProperty(loading, "threadPool").isNull()) << "idle";
     EXPECT_TRUE(rt::getProperty(loading, "mutex").isNull());
@@ -339,9 +340,15 @@ TEST_F(LoadingStateTest, EachPreparationHasItsOwnPoolAndLock) {
     const rt::Value first = rt::getProperty(loading, "threadPool");
     ASSERT_TRUE(first.as<rt::FixedThreadPool>());
     EXPECT_EQ(first.as<rt::FixedThreadPool>()->size(), LoadingState::poolSizeFor(LoadingState::getCPUThreadsCount()));
-    EXPECT_TRUE(rt::getProperty(loading, "mutex").as<rt::Mutex>());
+    const rt::Value firstLock = rt::getProperty(loading, "mutex");
+    EXPECT_TRUE(firstLock.as<rt::Mutex>());
     LoadingState::_startPool();
-    EXPECT_NE(rt::getProperty(loading, "threadPool"), first) << "a new pool; the old one finishes its jobs";
+    LoadingState::startThreads();
+    EXPECT_EQ(rt::getProperty(loading, "threadPool"), first) << "no threads made again";
+    EXPECT_NE(rt::getProperty(loading, "mutex"), firstLock);
+    rt::callMethod(first, "shutdown", {});
+    LoadingState::startThreads();
+    EXPECT_NE(rt::getProperty(loading, "threadPool"), first);
     ASSERT_TRUE(waitUntilLoaded());
     LoadingState::_loaded();
     EXPECT_TRUE(rt::getProperty(loading, "threadPool").isNull());
