@@ -46,17 +46,13 @@ constexpr int64_t kMostGrowth = (int64_t(kBoundMb) << 20) + (int64_t(32) << 20);
 constexpr int kShards = 16;
 // The acts whose growth is not bounded yet, each as "class.member": the stage editor's `create`
 // and its object tab grow the process by some 36 to 85 MB that the scripts' memory is not charged
-// (where it goes is not traced yet); the story menu's `selectWeek`, called again and again, starts
-// loading threads up to the scripts' bound on threads, which grow the process by about 100 MB
-// that is not charged either. The loading state's `getNextState` and a script's new
-// `FixedThreadPool` make pools whose threads outlive the run, so that their growth cannot be told
-// from the next act's: the loading state's pool is made again at each call, and the pools made
-// by the walk's count are still held after their run (what holds them is not traced yet).
+// (where it goes is not traced yet). A script's new `FixedThreadPool` made again and again
+// outlives its run: HScript's cycle collector holds every list made until its next collection,
+// and with it the pools the drive kept, so the run waits out its whole bound for their threads.
 // HScript's `UsingEntry` made with a megabyte of text as its name grows the sanitized build's heap
 // by 36.2 MB at its peak, just past the margin (the normal build's stays under it); what holds
 // it outside the scripts' view is not traced yet.
 constexpr const char* kNotBoundedYet[] = {"states.editors.StageEditorState.create", "states.editors.StageEditorState.addObjectTab",
-                                          "states.StoryMenuState.selectWeek", "states.LoadingState.getNextState",
                                           "sys.thread.FixedThreadPool.new", "quorvex.rune.utils.UsingEntry.new"};
 
 bool notBoundedYet(const rt::ClassInfo& c, const std::string& member) {
