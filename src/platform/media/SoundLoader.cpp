@@ -46,9 +46,22 @@ Running& running() {
 }  // namespace
 
 SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript) : forScript_(std::move(forScript)) {
-    start(url);
-    const std::lock_guard lock(running().mutex);
-    running().loaders.insert(this);
+    {
+        const std::lock_guard lock(running().mutex);
+        running().loaders.insert(this);
+    }
+    // What starting raises (past the scripts' bound, say) must not leave a worker running on a
+    // loader that is not made: it is stopped and joined before the error goes on.
+    try {
+        start(url);
+    } catch (...) {
+        {
+            const std::lock_guard lock(running().mutex);
+            running().loaders.erase(this);
+        }
+        stopWorkers();
+        throw;
+    }
 }
 
 void SoundLoader::start(const std::string& url) {
@@ -63,10 +76,6 @@ void SoundLoader::start(const std::string& url) {
         finish(nullptr);
         return;
     }
-    decoder_ = std::thread([this] {
-        rt::ThreadsAtExit::name("sound");
-        readDownload();
-    });
     download_ = std::make_unique<rt::HttpStream>(
         url,
         [this](std::span<const uint8_t> bytes, uint64_t expected) {
@@ -76,6 +85,10 @@ void SoundLoader::start(const std::string& url) {
             progress_.bytesTotal = expected;
         },
         [this](const rt::HttpResponse& result) { bytes_.end(result.ok()); });
+    decoder_ = std::thread([this] {
+        rt::ThreadsAtExit::name("sound");
+        readDownload();
+    });
 }
 
 SoundLoader::~SoundLoader() {
