@@ -5,8 +5,8 @@
 // others small), and again and again, keeping what it gives, when one call grows the process
 // by more than a little and two grow it again, until it ends or is refused. A call that runs out
 // of memory ends with the bound's error, never another allocation failure, and the game
-// goes on: both scripts answer after every class. The growth is the most the process's own
-// resident size reached during each run over what it was before (ProcessGrowth.h).
+// goes on: both scripts answer after every class. The growth is the most the process's allocator
+// held during each run over what it held before (ProcessGrowth.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,18 +251,17 @@ protected:
     }
 
     // A call under the bound, and the calls again when it grew the process by more than a
-    // little and two of them grow it again from what one left resident (the pages the allocator
-    // had given back, taken again by a call's few blocks, are not what it builds): each ends or
-    // is refused with the bound's error, and the process grew at most by the bound and the
+    // little and two of them grow it again (not a cache the first call filled once): each ends
+    // or is refused with the bound's error, and the process grew at most by the bound and the
     // margin.
     template <class F>
     void run(const std::string& what, F&& call) {
-        if (runs(what, [&] { return call(1); }) && runs(what, [&] { return call(2); }, true)) runs(what, [&] { return call(kTimes); });
+        if (runs(what, [&] { return call(1); }) && runs(what, [&] { return call(2); })) runs(what, [&] { return call(kTimes); });
     }
     // The call `calls` made under the bound; whether it ran to its end and grew the process by
-    // kRepeatedFrom or more, from what was resident before or, `fromLeft`, from what was left so.
+    // kRepeatedFrom or more.
     template <class F>
-    bool runs(const std::string& what, F&& calls, bool fromLeft = false) {
+    bool runs(const std::string& what, F&& calls) {
         std::snprintf(walk::current, sizeof walk::current, "%s", what.c_str());
         walk::progress.fetch_add(1, std::memory_order_relaxed);
         const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + kBoundMb);
@@ -273,14 +272,14 @@ protected:
                                                  if (!line.empty() && traced.size() < 600) traced += "\n  " + line[0].toString().substr(0, 200);
                                                  return rt::Value();
                                              })));
-        const int64_t before = growth::resident(fromLeft);
+        const int64_t before = growth::held();
         const int32_t threadsBefore = rt::ScriptStarts::threads.live();
         const rt::Value result = calls();
         // The threads the calls started are theirs: their growth is read once they have ended,
         // so that none of it is taken for the next act's. Those that ran before (the driven
         // object's own) are not waited for.
         for (int64_t i = 0; rt::ScriptStarts::threads.live() > threadsBefore && i < kThreadEndWaits; ++i) std::this_thread::yield();
-        const int64_t grown = growth::mostResident() - before;
+        const int64_t grown = growth::most() - before;
         rt::Log::trace() = kept;
         const std::string outcome = result.isNull() ? "no answer" : result.toString();
         EXPECT_TRUE(endedOrRefused(outcome)) << what << ": " << outcome << traced;

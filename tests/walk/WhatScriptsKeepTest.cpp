@@ -3,8 +3,8 @@
 // reflection), each with what its own fields hold besides it (texts and lists a script writes
 // there), the runtime's own values (arrays, records, maps, closures, strings, regular
 // expressions, parse trees) and what the game holds for a script (pictures, sounds, documents).
-// The growth is the most the process's own resident size (under the address sanitizer, its
-// heap) reached during each run over what it was before. A class is made as a script makes it,
+// The growth is the most the process's allocator held during each run over what it held before
+// (ProcessGrowth.h). A class is made as a script makes it,
 // by `new` or, when that needs arguments, empty (`Type.createEmptyInstance`); one that cannot be
 // made either way fails.
 #include <gtest/gtest.h>
@@ -192,10 +192,10 @@ protected:
         const rt::Value kept = std::exchange(rt::Log::trace(), rt::Value(rt::makeFunction("silent", 2, [](std::span<const rt::Value>) {
                                                  return rt::Value();
                                              })));
-        const int64_t before = growth::resident();
+        const int64_t before = growth::held();
         const std::string error = raised(start + "while (true) kept.push(" + k.made + ");");
         rt::Log::trace() = kept;
-        const int64_t grown = growth::mostResident() - before;
+        const int64_t grown = growth::most() - before;
         EXPECT_TRUE(error.find("Script ran out of memory") != std::string::npos ||
                     error.find("Scripts started too many") != std::string::npos)
             << k.name << ": " << error;
