@@ -3,7 +3,10 @@
 #include <exception>
 #include <lua.hpp>
 
+#include "../MemoryLimit.h"
 #include "LuaHost.h"
+#include "runtime/Array.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "vorpalua/LuaUtils.h"
@@ -47,6 +50,41 @@ TEST_F(DispatchTest, AChainedHostErrorListsItsCauseFirst) {
     ASSERT_EQ(host->debugLines.size(), 1u);
     const std::string& line = host->debugLines[0].first;
     EXPECT_NE(line.find("CALLBACK ERROR! Exception: cause\n\nNext Exception: outcome"), std::string::npos) << line;
+}
+
+// A host error quoting a script's value of any size: the Lua error quotes the start of its text
+// and says it was cut, or, when even that text is past the scripts' bound, says so; and no C++
+// exception is left in Lua's frames, where the runtime would count it in flight for good (and
+// the bound would no longer be kept at the allocation).
+TEST_F(DispatchTest, AHostErrorQuotesAtMostTheStartOfAScriptsHugeValue) {
+    const std::string megabyte(1 << 20, 'x');
+    auto eightTimes = rt::make<rt::Array>(std::vector<rt::Value>(8, rt::Value(megabyte)));
+    struct Case {
+        const char* what;
+        rt::Value thrown;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a megabyte of text", rt::Value(megabyte), "xxx... (cut, 1048576 characters in all)"},
+        {"a list whose text is past the bound", rt::Value(eightTimes), "CALLBACK ERROR! Exception: Script ran out of memory"},
+    };
+    for (const Case& c : cases) {
+        host->debugLines.clear();
+        const auto script = source("luaDebugMode = true\nfunction onUpdate() failing() end");
+        Lua_helper::add_callback(script->lua, "failing", hostFunction([&](std::span<const rt::Value>) -> rt::Value {
+                                     throw rt::Error(c.thrown);
+                                 }));
+        {
+            const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + 4);
+            script->call("onUpdate");
+        }
+        ASSERT_EQ(host->debugLines.size(), 1u) << c.what;
+        const std::string& line = host->debugLines[0].first;
+        EXPECT_NE(line.find(c.said), std::string::npos) << c.what << ": " << line.substr(0, 200);
+        EXPECT_LT(line.size(), 8192u) << c.what;
+        EXPECT_EQ(std::uncaught_exceptions(), 0) << c.what;
+        script->stop();
+    }
 }
 
 TEST_F(DispatchTest, ArgumentsAndResultsCrossInBothDirections) {

@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <exception>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Error.h"
@@ -10,6 +12,8 @@
 #include "runtime/Log.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptBudget.h"
+#include "runtime/ScriptMemory.h"
+#include "runtime/String.h"
 #include "vorpalua/llua/LuaState.h"
 #include "vorpalua/llua/Convert.h"
 #include "vorpalua/llua/State.h"
@@ -40,14 +44,30 @@ rt::Value position(int32_t line, const char* method) {
         {"fileName", "llua/Lua"}, {"lineNumber", line}, {"className", "llua.Lua_helper"}, {"methodName", method}}));
 }
 
+// The most characters of a message an error's details quote: what a script raised may be a text
+// of any length, which each message made of it would otherwise copy whole.
+constexpr size_t kMostQuoted = 4096;
+
+// `text`, cut after kMostQuoted characters (at a character's start) with a note of its length.
+std::string quotedText(std::string_view text) {
+    if (text.size() <= kMostQuoted) return std::string(text);
+    size_t end = kMostQuoted;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "... (cut, " + std::to_string(text.size()) + " characters in all)";
+}
+
+std::string quotedValue(const rt::Value& value) {
+    if (const rt::String* text = value.asString()) return quotedText(text->view());
+    return quotedText(value.toString());
+}
+
 // One error's part of the details: "Exception: " and its message.
 std::string errorPart(const std::exception& error) {
     if (const auto* hostError = dynamic_cast<const rt::Error*>(&error)) {
         const rt::Value message = rt::getField(hostError->value(), "message");
-        return "Exception: " + (message.isNull() || !hostError->value().isHeap() ? hostError->value().toString()
-                                                                                  : message.toString());
+        return "Exception: " + quotedValue(message.isNull() || !hostError->value().isHeap() ? hostError->value() : message);
     }
-    return std::string("Exception: ") + error.what();
+    return "Exception: " + quotedText(error.what());
 }
 
 // The details of a host error: the errors it was raised from come first (the innermost
@@ -146,7 +166,16 @@ int Lua_helper::hostError(lua_State* l, const std::exception& error) {
         rt::callValue(trace, rt::Value(errorDetails(error)), position(591, "callback_handler"));
         throw;
     }
-    const std::string message = "CALLBACK ERROR! " + errorDetails(error);
+    // Nothing is raised from here into Lua's frames, which would take a C++ exception for a Lua
+    // error and never tell the C++ runtime it was caught: details refused at the scripts' bound
+    // are told by the bound's message.
+    std::string message;
+    try {
+        message = "CALLBACK ERROR! " + errorDetails(error);
+    } catch (const std::exception&) {
+        const rt::ScriptMemory::Unrefused small;
+        message = "CALLBACK ERROR! Exception: " + rt::ScriptMemory::message();
+    }
     lua_pushlstring(l, message.data(), message.size());
     return kRaise;
 }
