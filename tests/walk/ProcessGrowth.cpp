@@ -17,6 +17,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*taken)(const vol
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 
@@ -78,6 +79,76 @@ int64_t pagesOf(size_t bytes) noexcept {
     return int64_t((bytes + page - 1) / page * page);
 }
 
+// The private anonymous mappings counted, by their start, so that an unmapping gives back only
+// what was counted: a table in fixed room (nothing may be allocated here), open-addressed.
+class Mappings {
+public:
+    // Counts the mapping; not when the table is full.
+    void add(uintptr_t start, int64_t bytes) noexcept {
+        const Locked locked(lock_);
+        if (used_ == kSlots / 2) return;
+        size_t i = home(start);
+        while (slots_[i].start) i = (i + 1) & kMask;
+        slots_[i] = {start, bytes};
+        ++used_;
+        grew(bytes);
+    }
+
+    // Gives back `bytes` of the counted mapping that starts at `start` (what is left of it stays
+    // counted, from where it now starts); what was given back.
+    int64_t take(uintptr_t start, int64_t bytes) noexcept {
+        int64_t taken = 0, left = 0;
+        {
+            const Locked locked(lock_);
+            size_t i = home(start);
+            while (slots_[i].start && slots_[i].start != start) i = (i + 1) & kMask;
+            if (!slots_[i].start) return 0;
+            taken = std::min(bytes, slots_[i].bytes);
+            left = slots_[i].bytes - taken;
+            erase(i);
+        }
+        shrank(taken);
+        if (left > 0) add(start + uintptr_t(taken), left);
+        return taken;
+    }
+
+private:
+    static constexpr size_t kSlots = size_t(1) << 20, kMask = kSlots - 1;
+    struct Slot {
+        uintptr_t start;  // 0 for a free slot
+        int64_t bytes;
+    };
+    struct Locked {
+        explicit Locked(std::atomic_flag& lock) : lock(lock) {
+            while (lock.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Locked() { lock.clear(std::memory_order_release); }
+        std::atomic_flag& lock;
+    };
+
+    static size_t home(uintptr_t start) noexcept { return size_t((start >> 12) * 0x9E3779B97F4A7C15ull >> 44) & kMask; }
+
+    // Frees slot i, moving back the entries after it that would no longer be found.
+    void erase(size_t i) noexcept {
+        for (size_t j = (i + 1) & kMask; slots_[j].start; j = (j + 1) & kMask) {
+            const size_t k = home(slots_[j].start);
+            const bool movable = i <= j ? (k <= i || k > j) : (k <= i && k > j);
+            if (movable) slots_[i] = slots_[j], i = j;
+        }
+        slots_[i].start = 0;
+        --used_;
+    }
+
+    Slot slots_[kSlots]{};
+    size_t used_ = 0;
+    std::atomic_flag lock_{};
+};
+
+constinit Mappings mappings;
+
+bool privateAnonymous(int flags) noexcept { return (flags & MAP_ANONYMOUS) && (flags & MAP_TYPE) == MAP_PRIVATE; }
+
 }  // namespace
 #endif
 
@@ -124,10 +195,13 @@ void* valloc(size_t bytes) noexcept { return growth::counted(__libc_valloc(bytes
 
 void* pvalloc(size_t bytes) noexcept { return growth::counted(__libc_pvalloc(bytes)); }
 
-// Mappings are made by the system call itself, as the C library's own functions do.
+// Mappings are made by the system call itself, as the C library's own functions do. Only private
+// anonymous ones are counted: a file's pages are the file's, and a shared mapping (a sound
+// server's pool of 64 MB for each client) takes pages only as they are written.
 void* mmap(void* at, size_t bytes, int protection, int flags, int file, off_t offset) noexcept {
     void* mapped = reinterpret_cast<void*>(syscall(SYS_mmap, at, bytes, protection, flags, file, offset));
-    if (mapped != MAP_FAILED) growth::grew(growth::pagesOf(bytes));
+    if (mapped != MAP_FAILED && growth::privateAnonymous(flags))
+        growth::mappings.add(reinterpret_cast<uintptr_t>(mapped), growth::pagesOf(bytes));
     return mapped;
 }
 
@@ -144,13 +218,14 @@ void* mremap(void* at, size_t had, size_t bytes, int flags, ...) noexcept {
         va_end(rest);
     }
     void* moved = reinterpret_cast<void*>(syscall(SYS_mremap, at, had, bytes, flags, to));
-    if (moved != MAP_FAILED) growth::grew(growth::pagesOf(bytes) - growth::pagesOf(had));
+    if (moved != MAP_FAILED && growth::mappings.take(reinterpret_cast<uintptr_t>(at), growth::pagesOf(had)) > 0)
+        growth::mappings.add(reinterpret_cast<uintptr_t>(moved), growth::pagesOf(bytes));
     return moved;
 }
 
 int munmap(void* at, size_t bytes) noexcept {
     const int unmapped = int(syscall(SYS_munmap, at, bytes));
-    if (unmapped == 0) growth::shrank(growth::pagesOf(bytes));
+    if (unmapped == 0) growth::mappings.take(reinterpret_cast<uintptr_t>(at), growth::pagesOf(bytes));
     return unmapped;
 }
 }

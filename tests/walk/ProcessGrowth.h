@@ -7,13 +7,14 @@
 //
 // In the normal build this executable is the process's malloc, calloc, realloc, the aligned
 // forms and free, counting each block at its usable size, and its mmap, mremap and munmap,
-// counting each mapping at its length (the pictures' mapped storage, the Lua states' arenas, a
-// library's own mappings): every library's blocks and mappings through the C library are
-// counted. Under the address sanitizer, which is the process's allocator there, its hooks count
-// the heap's blocks; mappings are not counted there.
+// counting each private anonymous mapping at its length (the pictures' mapped storage, the Lua
+// states' arenas, a library's own mappings): every library's blocks and such mappings through the
+// C library are counted. Under the address sanitizer, which is the process's allocator there, its
+// hooks count the heap's blocks; mappings are not counted there.
 //
-// Not seen: what the C library maps for itself (threads' stacks, libraries a dlopen maps),
-// memory taken by a system call made directly, and the kernel's own memory for the process.
+// Not seen: shared and file mappings (a sound server's pool, which takes pages only as they are
+// written), what the C library maps for itself (threads' stacks, libraries a dlopen maps), memory
+// taken by a system call made directly, and the kernel's own memory for the process.
 
 #include <cstdint>
 
