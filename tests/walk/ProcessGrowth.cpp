@@ -85,30 +85,29 @@ class Mappings {
 public:
     // Counts the mapping; not when the table is full.
     void add(uintptr_t start, int64_t bytes) noexcept {
-        const Locked locked(lock_);
-        if (used_ == kSlots / 2) return;
-        size_t i = home(start);
-        while (slots_[i].start) i = (i + 1) & kMask;
-        slots_[i] = {start, bytes};
-        ++used_;
-        grew(bytes);
+        bool added = false;
+        {
+            const Locked locked(lock_);
+            added = insert(start, bytes);
+        }
+        if (added) grew(bytes);
     }
 
     // Gives back `bytes` of the counted mapping that starts at `start` (what is left of it stays
     // counted, from where it now starts); what was given back.
     int64_t take(uintptr_t start, int64_t bytes) noexcept {
-        int64_t taken = 0, left = 0;
+        int64_t taken = 0;
         {
             const Locked locked(lock_);
             size_t i = home(start);
             while (slots_[i].start && slots_[i].start != start) i = (i + 1) & kMask;
             if (!slots_[i].start) return 0;
             taken = std::min(bytes, slots_[i].bytes);
-            left = slots_[i].bytes - taken;
+            const int64_t left = slots_[i].bytes - taken;
             erase(i);
+            if (left > 0 && !insert(start + uintptr_t(taken), left)) taken += left;
         }
         shrank(taken);
-        if (left > 0) add(start + uintptr_t(taken), left);
         return taken;
     }
 
@@ -128,6 +127,16 @@ private:
     };
 
     static size_t home(uintptr_t start) noexcept { return size_t((start >> 12) * 0x9E3779B97F4A7C15ull >> 44) & kMask; }
+
+    // Whether the mapping found room in the table.
+    bool insert(uintptr_t start, int64_t bytes) noexcept {
+        if (used_ == kSlots / 2) return false;
+        size_t i = home(start);
+        while (slots_[i].start) i = (i + 1) & kMask;
+        slots_[i] = {start, bytes};
+        ++used_;
+        return true;
+    }
 
     // Frees slot i, moving back the entries after it that would no longer be found.
     void erase(size_t i) noexcept {

@@ -2,7 +2,7 @@
 // wherever it is taken: a block of the program's heap or of a C library, an aligned block as the
 // software GL driver takes for a texture, a picture a script makes (its pixels mapped from the
 // system) and the texture the driver makes of it, each at its peak even when it is let go within
-// the stretch measured.
+// the stretch measured; and a mapping let go of in parts is given back whole.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -72,7 +72,12 @@ TEST_F(ProcessGrowthTest, CountsWhatIsTakenAtItsPeak) {
              used(block);
              delete[] block;
          }},
-        {"a block the C library takes for itself (a copy of a text)", [&] { std::free(strdup(text.c_str())); }},
+        {"a block the C library takes for itself (a copy of a text)",
+         [&] {
+             char* copy = strdup(text.c_str());
+             used(copy);
+             std::free(copy);
+         }},
         {"an aligned block, as the GL driver's",
          [] {
              void* block = nullptr;
@@ -94,6 +99,52 @@ TEST_F(ProcessGrowthTest, CountsWhatIsTakenAtItsPeak) {
     };
     for (const Case& c : cases) EXPECT_GE(grownBy(c.take), kBig) << c.what;
 }
+
+#ifndef TEST_HAS_SANITIZER_INTERFACE
+// A mapping let go of in parts, or moved as it grows, is given back whole; a shared one, which
+// takes pages only as they are written, is not counted.
+TEST_F(ProcessGrowthTest, GivesBackTheMappingsLetGoOf) {
+    const auto map = [](size_t bytes, int flags) {
+        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(mapped, MAP_FAILED);
+        return static_cast<char*>(mapped);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> take;
+        int64_t most;
+    };
+    const size_t big = size_t(kBig);
+    const Case cases[] = {
+        {"a mapping let go of in two parts",
+         [&] {
+             char* mapped = map(2 * big, MAP_PRIVATE);
+             munmap(mapped, big);
+             munmap(mapped + big, big);
+         },
+         2 * kBig},
+        {"a mapping grown, moved and let go of",
+         [&] {
+             char* mapped = map(big, MAP_PRIVATE);
+             void* moved = mremap(mapped, big, 2 * big, MREMAP_MAYMOVE);
+             ASSERT_NE(moved, MAP_FAILED);
+             munmap(moved, 2 * big);
+         },
+         2 * kBig},
+        {"a shared mapping", [&] { munmap(map(big, MAP_SHARED), big); }, 0},
+    };
+    // Other threads of the game may take or give back a little meanwhile.
+    constexpr int64_t kLittle = int64_t(1) << 20;
+    for (const Case& c : cases) {
+        const int64_t before = growth::held();
+        c.take();
+        const int64_t grown = growth::most() - before;
+        EXPECT_GE(grown, c.most) << c.what;
+        EXPECT_LT(grown, c.most + kLittle) << c.what;
+        EXPECT_LT(std::abs(growth::held() - before), kLittle) << c.what;
+    }
+}
+#endif
 
 TEST_F(ProcessGrowthTest, CountsTheTextureTheDriverMakesOfAScriptsPicture) {
     const rt::Ref<platform::BitmapData> picture = call("make").as<platform::BitmapData>();
