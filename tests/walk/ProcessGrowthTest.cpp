@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int64_t kBig = int64_t(64) << 20;
+// What other threads of the game may take or give back meanwhile.
+constexpr int64_t kLittle = int64_t(1) << 20;
 // A picture of kBig bytes.
 constexpr int32_t kSide = 4096;
 
@@ -97,7 +99,7 @@ TEST_F(ProcessGrowthTest, CountsWhatIsTakenAtItsPeak) {
         {"a picture a script makes and lets go within its call", [&] { EXPECT_EQ(call("briefly").toString(), "done"); }},
 #endif
     };
-    for (const Case& c : cases) EXPECT_GE(grownBy(c.take), kBig) << c.what;
+    for (const Case& c : cases) EXPECT_GE(grownBy(c.take), kBig - kLittle) << c.what;
 }
 
 #ifndef TEST_HAS_SANITIZER_INTERFACE
@@ -133,13 +135,11 @@ TEST_F(ProcessGrowthTest, GivesBackTheMappingsLetGoOf) {
          2 * kBig},
         {"a shared mapping", [&] { munmap(map(big, MAP_SHARED), big); }, 0},
     };
-    // Other threads of the game may take or give back a little meanwhile.
-    constexpr int64_t kLittle = int64_t(1) << 20;
     for (const Case& c : cases) {
         const int64_t before = growth::held();
         c.take();
         const int64_t grown = growth::most() - before;
-        EXPECT_GE(grown, c.most) << c.what;
+        EXPECT_GE(grown, c.most - kLittle) << c.what;
         EXPECT_LT(grown, c.most + kLittle) << c.what;
         EXPECT_LT(std::abs(growth::held() - before), kLittle) << c.what;
     }
@@ -154,7 +154,7 @@ TEST_F(ProcessGrowthTest, CountsTheTextureTheDriverMakesOfAScriptsPicture) {
     bool moved = false;
     const int64_t grown = grownBy([&] { moved = picture->moveToGpu(); });
     ASSERT_TRUE(moved);
-    EXPECT_GE(grown, kBig);
+    EXPECT_GE(grown, kBig - kLittle);
 }
 
 }  // namespace
