@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LexCase{"\"two\nlines\"", {"TConst(CString(two\nlines))"}}, LexCase{"\"é😀\"", {"TConst(CString(é😀))"}},
                     LexCase{"a // rest", {"TId(a)"}}, LexCase{"a /*/ b", {"TId(a)", "TId(b)"}},
                     LexCase{"a/**/b", {"TId(a)", "TId(b)"}}, LexCase{"a /* x\n*y */ b", {"TId(a)", "TId(b)"}},
-                    LexCase{"// c\n// d\n/* e */x", {"TId(x)"}}));
+                    LexCase{"// c\n// d\n/* e */x", {"TId(x)"}},
+                    // Texts met again, spelled another way, alike and empty: each gives its own text.
+                    LexCase{R"('ab' "ab" "it's" 'it\'s' 'ba' 'ab' '' "")",
+                            {"TConst(CString(ab))", "TConst(CString(ab))", "TConst(CString(it's))", "TConst(CString(it's))",
+                             "TConst(CString(ba))", "TConst(CString(ab))", "TConst(CString())", "TConst(CString())"}}));
 
 TEST(Lexer, PositionsCountUtf16UnitsAndLinesCountLineFeeds) {
     auto p = rt::make<Parser>();

@@ -148,6 +148,7 @@ void Parser::initParser(const std::string& originName) {
     uid = 0;
     names_.clear();
     operators_.clear();
+    strings_.clear();
     recent_.fill(nullptr);
     intTokens_.fill(nullptr);
     leafKinds_.fill({});

@@ -202,6 +202,8 @@ private:
     // The token of a name or an operator of this text, made once for each text it reads: the
     // nodes made of them share their texts.
     EnumRef sharedToken(Token::Index kind, std::string_view text);
+    // The token of a text constant read, made once for each text of this source.
+    EnumRef stringToken(const std::string& text);
     // The node kind (EIdent or EConst) of a name or a constant read as an expression: one value
     // for each token met lately, shared by the nodes made of it as they share the token (a node's
     // kind is never changed, only replaced).
@@ -260,7 +262,7 @@ private:
     CharSet ops_{};
     CharSet idents_{};
     // The tokens sharedToken made, by the text they hold.
-    std::unordered_map<std::string_view, EnumRef> names_, operators_;
+    std::unordered_map<std::string_view, EnumRef> names_, operators_, strings_;
     std::array<EnumRef, 256> recent_;
     std::array<EnumRef, 64> intTokens_;
     std::array<std::pair<EnumRef, EnumRef>, 128> leafKinds_;  // by a hash of the token's address

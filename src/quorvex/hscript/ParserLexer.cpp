@@ -91,8 +91,7 @@ EnumRef Parser::_token() {
                 ++line;
                 ++tokenMin;
                 break;
-            case CharClass::Quote:
-                return Token::make(Token::TConst, rt::Value(Const::make(Const::CString, rt::Value(readString(c)))));
+            case CharClass::Quote: return stringToken(readString(c));
             case CharClass::Hash: {
                 c = readChar();
                 if (!isIdent(c)) {
@@ -204,6 +203,15 @@ EnumRef Parser::sharedToken(Token::Index kind, std::string_view text) {
     EnumRef token = Token::make(kind, rt::Value(text));
     made.emplace(tokText(token), token);
     return recent = token;
+}
+
+EnumRef Parser::stringToken(const std::string& text) {
+    // (A text constant met again is mostly a key, a label or a separator: one token for each text
+    // this source holds, as for names, and so one node kind for its nodes, see leafKind.)
+    if (const auto it = strings_.find(text); it != strings_.end()) return it->second;
+    EnumRef token = Token::make(Token::TConst, rt::Value(Const::make(Const::CString, rt::Value(text))));
+    strings_.emplace(argOf(*argEnum(*token, 0), 0).asString()->view(), token);
+    return token;
 }
 
 EnumRef Parser::readOperator(int32_t first, bool& commentSkipped) {
