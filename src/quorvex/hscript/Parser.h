@@ -220,8 +220,8 @@ private:
     void invalidCharAt(int32_t c, int32_t pos);
     [[noreturn]] void tooDeep();
     // An expression, or with `operand` one operand of a chain of binary operators (parseChain): it
-    // stops before the next binary operator or `?` (noting so in operandStopped_) and leaves the
-    // prefix operators it read to the chain (chainPrefixes_).
+    // stops at the next binary operator or `?` (noting so in operandStopped_, the token read in
+    // operandStop_) and leaves the prefix operators it read to the chain (chainPrefixes_).
     ExprRef parseExprIn(bool operand);
     ExprRef parseExprNextIn(ExprRef e1, bool operand);
     // The binary operators after `first` (the first of them, the token `op`, just read) and their operands,
@@ -290,6 +290,14 @@ private:
     std::vector<ExprRef> chainValues_;
     std::vector<size_t> chainOpen_;
     bool operandStopped_ = false;
+    // The operator or `?` an operand stopped before, handed to its chain as the next token read
+    // (the positions are already its own).
+    EnumRef operandStop_;
+    ExprRef stopOperand(ExprRef e, EnumRef tk) {
+        operandStopped_ = true;
+        operandStop_ = std::move(tk);
+        return e;
+    }
     // A script's source of any length is read looking at the budget and the bound as it goes.
     rt::ScriptWork work_;
 };

@@ -292,11 +292,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                     e1 = mk(def(ExprDef::EUnop, {V(op), V(false), V(e1)}), pmin(e1.get()));
                     continue;
                 }
-                if (operand) {
-                    operandStopped_ = true;
-                    giveBack(std::move(tk));
-                    return e1;
-                }
+                if (operand) return stopOperand(std::move(e1), std::move(tk));
                 if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), std::move(tk));
                 return makeBinop(op, e1, parseExpr());
             }
@@ -320,11 +316,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                 continue;
             }
             case Token::TQuestion: {
-                if (operand) {
-                    operandStopped_ = true;
-                    giveBack(std::move(tk));
-                    return e1;
-                }
+                if (operand) return stopOperand(std::move(e1), std::move(tk));
                 ExprRef e2 = parseExpr();
                 ensure(Token::shared(Token::TDoubleDot));
                 ExprRef e3 = parseExpr();
@@ -349,6 +341,7 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
             p.chainOperands_.resize(operands);
             p.chainOps_.resize(ops);
             p.operandStopped_ = false;
+            p.operandStop_ = nullptr;
         }
     } scope{*this, depth_, chainPrefixes_.size(), chainOperands_.size(), chainOps_.size()};
     chainOperands_.push_back({std::move(first), scope.prefixes, scope.prefixes});
@@ -362,7 +355,7 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
         ExprRef e = parseExprIn(true);
         chainOperands_.push_back({std::move(e), from, chainPrefixes_.size()});
         if (!operandStopped_) break;
-        EnumRef tk = token();
+        EnumRef tk = std::move(operandStop_);
         if (isTok(tk, Token::TQuestion)) {
             thenExpr = parseExpr();
             ensure(Token::shared(Token::TDoubleDot));
