@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 #include "backend/MusicBeatState.h"
 #include "backend/TextUtil.h"
 #include "runtime/Array.h"
 #include "runtime/Function.h"
+#include "runtime/Record.h"
 #include "orb/OrbSprite.h"
 #include "states/PlayState.h"
 #include "vorpalua/GroobaLua.h"
@@ -46,17 +49,56 @@ rt::Value walkFromClass(const rt::ClassInfo& owner, const std::vector<std::strin
 
 std::string ReflectionFunctions::instanceStr = "##VORPALUA_STRINGTOOBJ";
 
-rt::Value ReflectionFunctions::parseInstances(const rt::Value& value) {
-    if (const rt::Array* list = value.asArray()) return rt::Value(parseInstanceArray(*list));
-    return parseSingleInstance(value);
-}
+namespace {
 
-rt::Ref<rt::Array> ReflectionFunctions::parseInstanceArray(const rt::Array& list) {
-    auto resolved = rt::make<rt::Array>();
-    resolved->items.reserve(list.items.size());
-    for (const rt::Value& item : list.items) resolved->push(parseInstances(item));
-    return resolved;
-}
+// Instance arguments resolved through lists and records, each container once: a container met
+// again gives what it gave the first time (itself while it is being resolved, so that one holding
+// itself ends), so that a table built of the same table many times over costs its size, not its
+// paths. A container with nothing to resolve is itself.
+class InstanceResolver {
+public:
+    rt::Value resolve(const rt::Value& value) {
+        if (!value.asArray() && !value.asRecord()) return ReflectionFunctions::parseSingleInstance(value);
+        const auto [at, first] = resolved_.try_emplace(value.rawObject(), value);
+        if (!first) return at->second;
+        rt::Value result = value.asArray() ? list(*value.asArray(), value) : record(*value.asRecord(), value);
+        resolved_[value.rawObject()] = result;
+        return result;
+    }
+
+private:
+    rt::Value list(const rt::Array& items, const rt::Value& original) {
+        std::vector<rt::Value> out;
+        out.reserve(items.items.size());
+        bool changed = false;
+        for (const rt::Value& item : std::vector<rt::Value>(items.items)) {
+            out.push_back(resolve(item));
+            changed = changed || !identical(out.back(), item);
+        }
+        return changed ? rt::Value(rt::make<rt::Array>(std::move(out))) : original;
+    }
+
+    rt::Value record(const rt::Record& fields, const rt::Value& original) {
+        auto out = rt::make<rt::Record>();
+        bool changed = false;
+        for (const auto& [name, field] : std::vector<std::pair<rt::Name, rt::Value>>(fields.fields())) {
+            rt::Value resolved = resolve(field);
+            changed = changed || !identical(resolved, field);
+            out->set(name, std::move(resolved));
+        }
+        return changed ? rt::Value(out) : original;
+    }
+
+    static bool identical(const rt::Value& a, const rt::Value& b) {
+        return a.kind() == b.kind() && a.rawObject() == b.rawObject() && (a.rawObject() || a == b);
+    }
+
+    std::unordered_map<const rt::Object*, rt::Value> resolved_;
+};
+
+}  // namespace
+
+rt::Value ReflectionFunctions::parseInstances(const rt::Value& value) { return InstanceResolver().resolve(value); }
 
 rt::Value ReflectionFunctions::parseSingleInstance(const rt::Value& value) {
     if (value.isNull()) return value;

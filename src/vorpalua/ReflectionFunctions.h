@@ -19,9 +19,9 @@ public:
 
     // The marker that starts an instance argument: marker "::" path, optionally "::" class name.
     static std::string instanceStr;
-    // Instance arguments, in a value or at any depth of a list, replaced by the objects they name.
+    // Instance arguments, in a value or at any depth of its lists and records (a table of options),
+    // replaced by the objects they name; a container holding none is given as it is.
     static rt::Value parseInstances(const rt::Value& value);
-    static rt::Ref<rt::Array> parseInstanceArray(const rt::Array& list);
     // The object an instance argument names (from the play state, or from the class's statics
     // when a class is given); any other value unchanged. Only text that begins with the marker
     // and "::" is an instance argument.

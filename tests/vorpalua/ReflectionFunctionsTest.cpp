@@ -3,6 +3,9 @@
 #include "LuaHost.h"
 #include "orb/OrbSprite.h"
 #include "orb/group/OrbTypedSpriteGroup.h"
+#include "orb/tweens/OrbTween.h"
+#include "orb/tweens/OrbTweenManager.h"
+#include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "vorpalua/CustomOrbColor.h"
 
@@ -145,4 +148,54 @@ TEST_F(ReflectionFunctionsTest, SpritesJoinAndLeaveGroupsAndLists) {
     EXPECT_TRUE(b->exists) << "not destroyed when asked not to";
     EXPECT_FALSE(a->exists) << "destroyed by default";
     EXPECT_EQ(logged(), (std::vector<std::string>{"removeFromGroup: Group/Array nothing is not valid!"}));
+}
+
+// A table of options holding instance arguments, at any depth, hands the game what they name: a
+// tween's completion named by where the game holds it runs as the tween ends while its script
+// lives, and does nothing once the script has stopped, as a function read by name does.
+TEST_F(ReflectionFunctionsTest, InstanceArgumentsResolveInsideTablesOfOptions) {
+    auto hero = rt::make<OrbSprite>(3, 4);
+    int32_t completions = 0;
+    state->variables->set("hero", rt::Value(hero));
+    state->variables->set("stash", rt::Value(0));
+    state->variables->set("fn", rt::Value(rt::makeFunction("gamesOwn", -1, [&](std::span<const rt::Value>) {
+        ++completions;
+        return rt::Value();
+    })));
+    const auto script = source(
+        "luaDebugMode = true\n"
+        "function keep() setProperty('stash', {opts = {target = instanceArg('hero'), n = 1}, list = {instanceArg('hero'), 3}}, false, true) end\n"
+        "function tween() callMethodFromClass('orb.tweens.OrbTween', 'num', {0, 1, 1, {onComplete = instanceArg('fn')}}) end");
+    script->call("keep");
+    const rt::Value stash = state->variables->get("stash");
+    EXPECT_EQ(rt::getProperty(rt::getProperty(stash, "opts"), "target").as<OrbSprite>(), hero.get());
+    EXPECT_EQ(rt::getProperty(rt::getProperty(stash, "opts"), "n"), rt::Value(1));
+    EXPECT_EQ(rt::deref(rt::getProperty(stash, "list").asArray()).get(0).as<OrbSprite>(), hero.get());
+    script->call("tween");
+    OrbTween::globalManager->update(1.5);
+    EXPECT_EQ(completions, 1) << "the tween's completion ran while its script lives";
+    script->call("tween");
+    script->stop();
+    OrbTween::globalManager->update(1.5);
+    EXPECT_EQ(completions, 1) << "the tween's completion ran after its script stopped";
+}
+
+// A table made of one table many times over resolves each table once: sixty levels of two
+// references to the level below finish at once, the sharing kept.
+TEST_F(ReflectionFunctionsTest, ASharedTableOfInstanceArgumentsResolvesOnce) {
+    auto hero = rt::make<OrbSprite>(3, 4);
+    state->variables->set("hero", rt::Value(hero));
+    state->variables->set("deep", rt::Value(0));
+    const auto script = source(
+        "function go() local t = {instanceArg('hero')} for i = 1, 60 do t = {t, t} end setProperty('deep', t, false, true) end");
+    script->call("go");
+    rt::Value level = state->variables->get("deep");
+    for (int32_t i = 0; i < 60; ++i) {
+        const rt::Array* list = level.asArray();
+        ASSERT_TRUE(list && list->length() == 2) << "level " << i;
+        ASSERT_EQ(list->get(0).rawObject(), list->get(1).rawObject()) << "level " << i;
+        level = list->get(0);
+    }
+    ASSERT_TRUE(level.asArray());
+    EXPECT_EQ(level.asArray()->get(0).as<OrbSprite>(), hero.get());
 }

@@ -152,13 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Routes, PlayStateContainedFunctions, testing::ValuesIn(
 class PlayStateContainedFunctionsInLua : public PlayStateContainedFunctions {
 protected:
     // The Lua script handing the function the route names over every way the Lua functions can:
-    // to each signal, a timer, the stage's frame event, the music's end and each callback field.
+    // to each signal, a timer, a tween's completion in its table of options, the stage's frame
+    // event, the music's end and each callback field.
     static std::string luaScript(const std::vector<std::string>& fields, const char* route) {
         std::string text = "function hand(f)\n"
                            "  for _, signal in ipairs({" + signals(true) + "}) do\n"
                            "    pcall(callMethodFromClass, 'orb.OrbG', signal .. '.add', {f})\n"
                            "  end\n"
                            "  pcall(function() createInstance('handsTimer', 'orb.util.OrbTimer', {}) callMethod('handsTimer.start', {0.01, f, 0}) end)\n"
+                           "  pcall(callMethodFromClass, 'orb.tweens.OrbTween', 'num',\n"
+                           "        {0, 1, 0.01, {onComplete = f, type = getPropertyFromClass('orb.tweens.OrbTween', 'LOOPING')}})\n"
                            "  pcall(callMethodFromClass, 'orb.OrbG', 'stage.addEventListener', {'enterFrame', f})\n"
                            "  pcall(setPropertyFromClass, 'orb.OrbG', 'sound.music.onComplete', f, false, true)\n";
         for (const std::string& field : fields) {
