@@ -261,7 +261,7 @@ private:
 
     CharSet ops_{};
     CharSet idents_{};
-    // The tokens sharedToken made, by the text they hold.
+    // The tokens sharedToken and stringToken made, by the text they hold.
     std::unordered_map<std::string_view, EnumRef> names_, operators_, strings_;
     std::array<EnumRef, 256> recent_;
     std::array<EnumRef, 64> intTokens_;
@@ -290,8 +290,8 @@ private:
     std::vector<ExprRef> chainValues_;
     std::vector<size_t> chainOpen_;
     bool operandStopped_ = false;
-    // The operator or `?` an operand stopped before, handed to its chain as the next token read
-    // (the positions are already its own).
+    // The operator or `?` an operand stopped at, handed to its chain as the next token read (the
+    // positions are already its own).
     EnumRef operandStop_;
     ExprRef stopOperand(ExprRef e, EnumRef tk) {
         operandStopped_ = true;
