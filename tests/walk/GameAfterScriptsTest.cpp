@@ -1,9 +1,9 @@
 // Whatever a song's script changes of the game as the song ends is given back: for every act the
 // reflection lets a script make on what it reaches (GameGraph: from every static of every class
 // and every part of OrbG to a depth of three, each member written, each entry set and one added,
-// each method called without arguments), from the song's `onDestroy`, in HScript and in Lua, the
-// next song sees what it sees after a song with no script, every menu after it works as a player
-// finds it, and the player's settings and binds file holds what it held.
+// each method called without arguments and with the usual ones), from the song's `onDestroy`, in
+// HScript and in Lua, the next song sees what it sees after a song with no script, every menu
+// after it works as a player finds it, and the player's settings and binds file holds what it held.
 //
 // The acts form one table, found at run time on a song of the generated content. They are made in
 // batches, a song each, every batch in a new game, what each act changed given back before the
@@ -58,7 +58,9 @@ RT_REFLECT(ActsProbe, "tests.ActsProbe", rt::Object) {
 
 namespace {
 
-constexpr int kShards = 12;
+// Some 1,700 acts a shard, both languages together (half of them calls with arguments), so that
+// each shard stays well within the walk's time limit in the sanitized build too.
+constexpr int kShards = 24;
 constexpr size_t kBatch = 160;
 // The most rounds a shard spends halving the batches that fail.
 constexpr int32_t kMostNarrowing = 60;
@@ -117,6 +119,25 @@ std::string otherValue(const graph::Act& act, Language language) {
     }
 }
 
+// A call's arguments as the language writes them; none when it cannot name one.
+std::optional<std::string> argumentsOf(const graph::Act& act, Language language) {
+    std::string out;
+    for (const graph::Argument& a : act.args) {
+        std::string text;
+        if (!a.object) {
+            text = a.plain.isString() ? quoted(a.plain.toString()) : a.plain.toString();
+        } else if (language == Language::HScript) {
+            text = hscriptOf(*a.object);
+        } else {
+            const auto path = luaPathOf(*a.object, nullptr);
+            if (!path) return std::nullopt;
+            text = "instanceArg(" + quoted(*path) + ", " + quoted(a.object->className) + ")";
+        }
+        out += (out.empty() ? "" : ", ") + text;
+    }
+    return out;
+}
+
 // The act as a line of the language; none when the language cannot name it.
 std::optional<std::string> lineOf(const graph::Act& act, Language language) {
     using Kind = graph::Act::Kind;
@@ -127,7 +148,11 @@ std::optional<std::string> lineOf(const graph::Act& act, Language language) {
             case Kind::Write: return holder + "." + act.entry.name + " = " + otherValue(act, language) + ";";
             case Kind::SetEntry: return hscriptOf(act.holder.then(act.entry)) + " = " + otherValue(act, language) + ";";
             case Kind::AddEntry: return list ? holder + ".push(1);" : hscriptOf(act.holder.then(act.entry)) + " = 1;";
-            case Kind::Call: return holder + "." + act.entry.name + "();";
+            case Kind::Call: {
+                const auto args = argumentsOf(act, language);
+                if (!args) return std::nullopt;
+                return holder + "." + act.entry.name + "(" + *args + ");";
+            }
         }
     }
     const std::string cls = quoted(act.holder.className);
@@ -136,8 +161,9 @@ std::optional<std::string> lineOf(const graph::Act& act, Language language) {
                                             [](const graph::Step& s) { return s.kind == graph::Step::Kind::Key; });
         const graph::Step push{graph::Step::Kind::Member, "push"};
         const auto path = luaPathOf(act.holder, act.kind == Kind::Call ? &act.entry : &push);
-        if (!path || throughMap) return std::nullopt;
-        return "callMethodFromClass(" + cls + ", " + quoted(*path) + ", {" + (act.kind == Kind::Call ? "" : "1") + "})";
+        const auto args = act.kind == Kind::Call ? argumentsOf(act, language) : std::optional<std::string>("1");
+        if (!path || throughMap || !args) return std::nullopt;
+        return "callMethodFromClass(" + cls + ", " + quoted(*path) + ", {" + *args + "})";
     }
     const auto path = luaPathOf(act.holder, &act.entry);
     if (!path) return std::nullopt;
@@ -403,6 +429,8 @@ TEST_P(GameAfterScriptsTest, WhatAScriptChangedIsGivenBack) {
         }
     }
     RecordProperty("acts", std::to_string(acts_.size()));
+    RecordProperty("calls with arguments",
+                   std::to_string(std::count_if(acts_.begin(), acts_.end(), [](const graph::Act& a) { return !a.args.empty(); })));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GameAfterScriptsTest, ::testing::Range(0, kShards));

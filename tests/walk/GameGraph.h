@@ -6,13 +6,15 @@
 // what a script made, to the acts, as are the members the class walk leaves alone (ClassWalk.h).
 //
 // Two uses: the acts a script can make on each object reached (`acts`: write each member it can
-// write, set each entry and add one, call each method without arguments), each as a line of
-// HScript or of Lua; and what the objects hold (`snapshot`: each place's value, objects by their
+// write, set each entry and add one, call each method without arguments and with the usual
+// ones), each as a line of HScript or of Lua; and what the objects hold (`snapshot`: each place's value, objects by their
 // kind and class), so that two games can be compared.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -61,6 +63,17 @@ struct Path {
     }
 };
 
+// An argument of a call: a plain value, or an object of the graph by its path.
+struct Argument {
+    rt::Value plain;
+    std::optional<Path> object;
+
+    std::string text() const {
+        if (object) return object->text();
+        return plain.isString() ? "'" + plain.toString() + "'" : plain.toString();
+    }
+};
+
 // What one line of a script does to a holder.
 struct Act {
     enum class Kind : uint8_t { Write, SetEntry, AddEntry, Call };
@@ -74,10 +87,16 @@ struct Act {
     rt::Value held;
     // The holder is a map, a list or a record.
     rt::ValueKind container = rt::ValueKind::Instance;
+    // A call's arguments.
+    std::vector<Argument> args;
 
     std::string name() const {
         static const char* kinds[] = {"write", "set", "add", "call"};
-        return std::string(kinds[static_cast<int>(kind)]) + " " + holder.then(entry).text();
+        std::string out = std::string(kinds[static_cast<int>(kind)]) + " " + holder.then(entry).text();
+        if (kind != Kind::Call) return out;
+        std::string list;
+        for (const Argument& a : args) list += (list.empty() ? "" : ", ") + a.text();
+        return out + "(" + list + ")";
     }
 };
 
@@ -201,19 +220,92 @@ inline bool saveRecord(const rt::Value& value) {
     return false;
 }
 
+// A plain value a script writes as it is in both languages: a truth value, a number of a few
+// digits, a short text of letters and digits.
+inline bool literal(const rt::Value& value) {
+    switch (value.kind()) {
+        case rt::ValueKind::Bool:
+        case rt::ValueKind::Int: return true;
+        case rt::ValueKind::Float: return std::isfinite(value.rawFloat()) && std::abs(value.rawFloat()) < 1e6;
+        case rt::ValueKind::String: {
+            const std::string text = value.toString();
+            return !text.empty() && text.size() <= 24 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+        }
+        default: return false;
+    }
+}
+
+// What a holder offers the usual arguments of its methods: its plain fields' values, a name of
+// one of its members, and an object to hand it: another of its own class the graph reaches (a
+// rectangle for a rectangle's union), else one it holds (a group's member).
+struct Offer {
+    std::vector<rt::Value> plains;
+    std::string memberName;
+    std::string className;
+    std::optional<Path> held;
+};
+
+// The argument lists a modder usually passes a method of `arity` parameters (-1: any number, made
+// two): small integers; the holder's own plain values in turn; a member's name, then true; an
+// object of the graph, then 0. Each list fills every parameter, since a missing one is the call
+// without arguments already made.
+inline std::vector<std::vector<Argument>> usualArguments(int32_t arity, const Offer& offer, const Path& object) {
+    if (arity == 0) return {};
+    const size_t count = arity < 0 ? 2 : static_cast<size_t>(arity);
+    std::vector<std::vector<Argument>> lists(4);
+    for (size_t i = 0; i < count; ++i) {
+        const bool first = i == 0;
+        lists[0].push_back({rt::Value(1)});
+        lists[1].push_back({offer.plains.empty() ? rt::Value(0) : offer.plains[i % offer.plains.size()]});
+        lists[2].push_back({first ? rt::Value(offer.memberName.empty() ? std::string("x") : offer.memberName) : rt::Value(true)});
+        lists[3].push_back(first ? Argument{{}, object} : Argument{rt::Value(0)});
+    }
+    return lists;
+}
+
 // Every act a script can make on what it reaches, in a stable order.
 inline std::vector<Act> acts() {
     std::vector<Act> found;
+    // The calls with parameters, by their zero-argument act, with their arity.
+    std::vector<std::pair<size_t, int32_t>> withParameters;
+    std::map<std::string, Offer> offers;
+    // The objects of each class, by the first two paths found to them, and the first object.
+    std::map<std::string, std::vector<Path>> ofClass;
+    std::optional<Path> firstObject;
+    // A path both languages name: members and list entries, no map's key.
+    const auto nameable = [](const Path& path) {
+        return std::none_of(path.steps.begin(), path.steps.end(), [](const Step& s) { return s.kind == Step::Kind::Key; });
+    };
     Walk walk;
     walk.member = [&](const Path& path, const rt::Member* m, const rt::Value& held) {
         const Step step{Step::Kind::Member, m->name.str()};
-        if (m->kind == rt::Member::Kind::Method) found.push_back({Act::Kind::Call, path, step});
-        else if (writable(*m)) found.push_back({Act::Kind::Write, path, step, held.kind(), plainOf(held)});
+        Offer& offer = offers[path.text()];
+        if (m->kind == rt::Member::Kind::Method) {
+            if (m->arity != 0) withParameters.emplace_back(found.size(), m->arity);
+            found.push_back({Act::Kind::Call, path, step});
+            return;
+        }
+        if (offer.memberName.empty()) offer.memberName = m->name.str();
+        if (literal(held) && offer.plains.size() < 4) offer.plains.push_back(held);
+        if (writable(*m)) found.push_back({Act::Kind::Write, path, step, held.kind(), plainOf(held)});
     };
     walk.entry = [&](const Path& path, const Step& step, const rt::Value& held, rt::ValueKind container) {
         found.push_back({Act::Kind::SetEntry, path, step, held.kind(), plainOf(held), container});
     };
     walk.object = [&](const Path& path, const rt::Value& value) {
+        if (value.kind() == rt::ValueKind::Instance) {
+            const std::string className = value.rawObject()->classInfo() ? value.rawObject()->classInfo()->name() : "";
+            offers[path.text()].className = className;
+            if (nameable(path)) {
+                Path holder = path;
+                holder.steps.pop_back();
+                Offer& offer = offers[holder.text()];
+                if (!offer.held) offer.held = path;
+                if (!firstObject) firstObject = path;
+                if (std::vector<Path>& paths = ofClass[className]; paths.size() < 2) paths.push_back(path);
+            }
+        }
         // A field a script adds to a save's record is its own: a mod saves its data so.
         if (value.kind() == rt::ValueKind::Instance || saveRecord(value)) return;
         const bool intKeys = value.asIntMap() != nullptr;
@@ -222,7 +314,30 @@ inline std::vector<Act> acts() {
         found.push_back({Act::Kind::AddEntry, path, added, rt::ValueKind::Null, {}, value.kind()});
     };
     walk.run();
-    return found;
+    if (!firstObject) return found;
+    // Each call with parameters follows its call without arguments.
+    std::vector<Act> all;
+    all.reserve(found.size() + withParameters.size() * 4);
+    auto next = withParameters.begin();
+    for (size_t i = 0; i < found.size(); ++i) {
+        all.push_back(found[i]);
+        if (next == withParameters.end() || next->first != i) continue;
+        const std::string holder = found[i].holder.text();
+        const Offer& offer = offers[holder];
+        std::optional<Path> object = offer.held ? offer.held : firstObject;
+        for (const Path& other : offer.className.empty() ? std::vector<Path>() : ofClass[offer.className])
+            if (other.text() != holder) {
+                object = other;
+                break;
+            }
+        for (std::vector<Argument>& args : usualArguments(next->second, offer, *object)) {
+            Act call = found[i];
+            call.args = std::move(args);
+            all.push_back(std::move(call));
+        }
+        ++next;
+    }
+    return all;
 }
 
 // A value's form for a comparison: plain values as they are, objects by their kind and class.
