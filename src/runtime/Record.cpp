@@ -53,12 +53,14 @@ Value Record::get(Name name) const noexcept {
 }
 
 void Record::set(Name name, Value v) {
-    ScriptChanges::entriesWriting(*this);
     const int i = find(name);
-    if (i >= 0) {
-        fields_[static_cast<size_t>(i)].second = std::move(v);
-        return;
-    }
+    if (i < 0) return add(name, std::move(v));
+    ScriptChanges::entriesWriting(*this);
+    fields_[static_cast<size_t>(i)].second = std::move(v);
+}
+
+void Record::add(Name name, Value v) {
+    ScriptChanges::entriesWriting(*this);
     if (fields_.size() == fields_.capacity()) makeRoom(std::max<size_t>(1, 2 * fields_.capacity()));
     fields_.emplace_back(name, std::move(v));
     if (index_) index_->emplace(name, static_cast<int>(fields_.size() - 1));

@@ -23,6 +23,13 @@ public:
     using Fields = std::initializer_list<std::pair<Name, Value>>;
     Record() = default;
     Record(Fields fields);
+    // An empty record with room, charged, for `fields` fields (a literal's, set one by one next).
+    struct Room {
+        size_t fields;
+    };
+    explicit Record(Room room) {
+        if (room.fields) makeRoom(room.fields);
+    }
     // Takes fields whose names are all distinct, in order.
     explicit Record(std::vector<std::pair<Name, Value>> fields);
 
@@ -36,6 +43,9 @@ public:
         if (at < fields_.size() && fields_[at].first == name) return &fields_[at].second;
         return search(name, at);
     }
+    // A field the record does not have (a literal's of distinct names), added as set() adds it,
+    // without looking for it first.
+    void add(Name name, Value v);
     // set(), with the field's position remembered in `at` as field() does.
     void set(Name name, Value v, uint32_t& at);
     bool remove(Name name);

@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(ScriptIterators, SameValueAsTheTreeWalk, testing::Value
     "function deep(d) { var it = {hasNext: function() return d < 60, next: function() return deep(d + 1) + 1}; "
     "for (x in it) return x; return 0; } deep(0)"));
 
+// Records that are not their own iterator, or are one of functions of other kinds: one whose
+// iterator method gives the iterator, one whose iterator field is null, and one holding an array
+// iterator's own functions; what a record lacking hasNext or next raises.
+INSTANTIATE_TEST_SUITE_P(RecordsAsIterators, SameValueAsTheTreeWalk, testing::Values(
+    COUNT_DOWN "var r = []; var o = {iterator: function() return count(3), hasNext: function() return false, next: null}; "
+    "for (x in o) r.push(x); r",
+    "var n = 0; var r = []; var it = {iterator: null, hasNext: function() return n < 3, next: function() return n++}; "
+    "for (x in it) r.push(x); r",
+    "var a = [5, 6, 7].iterator(); var r = []; var it = {next: a.next, hasNext: a.hasNext}; for (x in it) { r.push(x); a.next(); } r",
+    "var r = []; for (o in [{hasNext: function() return true}, {next: function() return 1}, {}]) { "
+    "try for (x in o) r.push(x) catch (e:Dynamic) r.push('invalid'); } r"));
+
 // An iterator's functions that read the locals by name as they run, themselves or through a value.
 INSTANTIATE_TEST_SUITE_P(ScriptIteratorsReadingLocals, SameValueWithTheHost, testing::Values(
     "var n = 0; var it = {hasNext: function() return n < 3, next: function() { var v = n++; return [v, self.locals.exists('v')]; }}; "

@@ -169,6 +169,17 @@ INSTANTIATE_TEST_SUITE_P(Values, SameValueAsTheTreeWalk, testing::Values(
 // is a local number and the operand a number, and steps through the body otherwise: other
 // operators, targets that are globals, final, not yet numbers or turning into text, operands that
 // are globals, text or unknown, the loop variable as target, loops in function bodies.
+// Object literals: fields in the order written, a name given twice keeping its first place and
+// last value, more fields than a record searches in order, and fields set or added afterwards.
+INSTANTIATE_TEST_SUITE_P(ObjectLiterals, SameValueAsTheTreeWalk, testing::Values(
+    "var o = {b: 1, a: 'x', c: [2]}; o.d = o.a + o.b; o.b = 5; [o, o.c[0]]",
+    "var o = {a: 1, b: 2, a: 3}; o.a += 10; [o, {x: 1, x: 2, x: 3}]",
+    "var o = {f1: 1, f2: 2, f3: 3, f4: 4, f5: 5, f6: 6, f7: 7, f8: 8, f9: 9, f10: 10, f11: 11, f12: 12, f13: 13, f14: 14, "
+    "f15: 15, f16: 16}; o.f17 = 17; o.f3 = -3; [o, o.f16 + o.f17 + o.f1 + o.f3]",
+    "var o = {f1: 1, f2: 2, f3: 3, f4: 4, f5: 5, f6: 6, f7: 7, f8: 8, f9: 9, f10: 10, f11: 11, f12: 12, f13: 13, f14: 14, "
+    "f15: 15, f16: 16, f17: 17, f1: 18}; o.f3 = -3; [o, o.f17 + o.f1 + o.f3]",
+    "var r = []; for (i in 0...3) { var o = {i: i, n: {i: i * 2}, s: 'v' + i}; r.push(o.n.i + o.i); r.push(o); } r"));
+
 INSTANTIATE_TEST_SUITE_P(OneStepLoops, SameValueAsTheTreeWalk, testing::Values(
     "var s = 0; for (i in 0...40) s += i; s",
     "var s = 0; for (i in 0...40) s -= i; s",

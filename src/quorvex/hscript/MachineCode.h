@@ -75,7 +75,7 @@ enum class MachineOp : uint8_t {
     BinaryNames,   // Binary of two names: Add, Sub, Mul, Mod, a bitwise operator, a shift or a comparison
     CallMethod,    // r[dst] <- a.name(r[args..args+count]) (null for a null a with kSafe; see kArgumentOperands)
     NewArray,      // r[dst] <- [r[args..args+count]]
-    NewObject,     // r[dst] <- {}
+    NewObject,     // r[dst] <- {}, with room for the `count` fields the ObjectSet steps after set
     ObjectSet,     // r[dst].name <- a
     Walk,          // r[dst] <- `node` evaluated by the tree walk (see MachineProgram::waiting)
     Return,        // returns a (see kReturn*)
@@ -154,6 +154,8 @@ constexpr uint8_t kArgumentOperands = 8;
 // (rt::StringMap::kIndexedFrom), which the constant b (an array of them) holds; only the values
 // are made, each in the register after its key's.
 constexpr uint8_t kMapOfTexts = 1;
+// Flag of ObjectSet: the literal's names are distinct, so its field is new to the record.
+constexpr uint8_t kNewField = 1;
 // Flags of FieldUpdate (and IndexUpdate, of a[b]): written `a.name = a.name bop b`, so "=" must
 // hold its own entry too; and written `a.name = b bop a.name`, the field the right operand.
 constexpr uint8_t kUpdateAssign = 1, kUpdateReversed = 2;

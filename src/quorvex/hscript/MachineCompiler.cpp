@@ -127,6 +127,17 @@ bool isLeaf(const Expr* e) {
     return k == ExprDef::EConst || k == ExprDef::EIdent || k == ExprDef::EDirectValue;
 }
 
+// Whether an object literal's fields (ObjectDecls) have distinct names; a long list is not looked
+// through, and taken as not known to.
+bool distinctFieldNames(const rt::Array& fields) {
+    constexpr size_t kMost = 16;
+    if (fields.items.size() > kMost) return false;
+    for (size_t i = 0; i < fields.items.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (fields.items[i].as<ObjectDecl>()->name == fields.items[j].as<ObjectDecl>()->name) return false;
+    return true;
+}
+
 // A field of a name (`o.f`, not `o?.f`).
 bool isFieldOfName(const Expr* e) {
     return kindOf(e) == ExprDef::EField && !argOf(*e->e, 2).toBool() && kindOf(argExpr(*e->e, 0)) == ExprDef::EIdent;
@@ -618,16 +629,18 @@ private:
                         if (!item.as<ObjectDecl>()) return walk(e, depth, want);
                 pos_ = e;
                 const uint32_t object = resultReg(want);
-                emit({.op = MachineOp::NewObject, .dst = object});
-                if (list)
+                emit({.op = MachineOp::NewObject, .dst = object, .count = list ? static_cast<uint32_t>(list->items.size()) : 0});
+                if (list) {
+                    const uint8_t fresh = distinctFieldNames(*list) ? kNewField : 0;
                     for (const Value& item : list->items) {
                         const auto* f = item.as<ObjectDecl>();
                         const uint32_t mark = top_;
                         const MachineArg v = expr(f->e.get(), depth + 1, kAny);
                         top_ = mark;
-                        emit({.op = MachineOp::ObjectSet, .depth = static_cast<uint16_t>(depth), .dst = object, .a = v,
+                        emit({.op = MachineOp::ObjectSet, .flag = fresh, .depth = static_cast<uint16_t>(depth), .dst = object, .a = v,
                               .name = fieldSite(rt::Name(f->name), e)});
                     }
+                }
                 return reg(object);
             }
             case ExprDef::EIgnore: pos_ = e; return nullResult(want);

@@ -2863,11 +2863,39 @@ bool Machine::caughtInRun() noexcept {
 // that one comparison finds them; the iterator's three after it, so that another finds those.)
 enum : int32_t { kArrayPass, kItemsPass, kKeyValuePass, kIteratorPass, kAskedPass, kFetchedPass, kRangePass, kBoundsPass };
 
+// A record with no iterator method but its own hasNext and next (a script's own iterator) is the
+// iterator: its two functions go to state[0] and state[1] as Interp::iteratorFunctions finds them,
+// read here without looking for the host's iterators first. False for anything else.
+bool recordIterator(const Value& it, Value* state) {
+    static const rt::Name iteratorName("iterator"), hasNextName("hasNext"), nextName("next");
+    const rt::Record* r = rt::recordOf(it);
+    if (!r || !r->get(iteratorName).isNull()) return false;
+    Value hasNext = r->get(hasNextName), next = r->get(nextName);
+    if (hasNext.isNull() || next.isNull()) return false;
+    state[0] = rt::reached(std::move(hasNext));
+    state[1] = rt::reached(std::move(next));
+    return true;
+}
+
 void Machine::forPrep(const MachineInstr& ins) {
     Value it = copy(ins.a);
     step(ins);
     Value* state = &regs_[ins.dst];
-    if (it.asArray()) {
+    // An iterator's hasNext and next, found once for the loop (a record's own, where it is its own
+    // iterator, without looking for the host's iterators: it is none of the kinds below).
+    const auto iterator = [&] {
+        const Interp::Changes seen = callOutKeeping();
+        if (!recordIterator(it, state)) {
+            auto [hasNext, next] = in_.iteratorFunctions(it);
+            state[0] = std::move(hasNext);
+            state[1] = std::move(next);
+        }
+        state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
+        calledOut(seen);
+    };
+    if (it.kind() == rt::ValueKind::Record) {
+        iterator();
+    } else if (it.asArray()) {
         state[0] = std::move(it);
         state[1] = Value(0);
         state[2] = Value(int32_t{kArrayPass});
@@ -2884,12 +2912,7 @@ void Machine::forPrep(const MachineInstr& ins) {
         state[1] = Value(0);
         state[2] = Value(int32_t{kArrayPass});
     } else {
-        const Interp::Changes seen = callOutKeeping();
-        auto [hasNext, next] = in_.iteratorFunctions(it);
-        state[0] = std::move(hasNext);
-        state[1] = std::move(next);
-        state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
-        calledOut(seen);
+        iterator();
     }
 }
 
@@ -4238,7 +4261,7 @@ inline Value Machine::run() {
     onNewObject: {
         const MachineInstr& ins = *next;
         m->enter(ins);
-        m->regs_[ins.dst] = Value(rt::make<rt::Record>());
+        m->regs_[ins.dst] = Value(rt::make<rt::Record>(rt::Record::Room{ins.count}));
         NEXT_STEP;
     }
     onObjectSet: {
@@ -4246,7 +4269,13 @@ inline Value Machine::run() {
             const MachineInstr& ins = *next;
             Value value = m->copy(ins.a);
             m->step(ins);
-            m->in_.set(m->regs_[ins.dst], m->p_.names[ins.name].name, value);
+            const rt::Name name = m->p_.names[ins.name].name;
+            if (rt::Record* r = rt::recordOf(m->regs_[ins.dst]); r && (ins.flag & kNewField)) {
+                const rt::ScriptChanges::Change change(r, name);
+                r->add(name, std::move(value));
+            } else {
+                m->in_.set(m->regs_[ins.dst], name, value);
+            }
         } while (false);
         NEXT_STEP;
     }
