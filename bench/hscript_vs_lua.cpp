@@ -726,7 +726,8 @@ void Instructions(benchmark::State& state, const Program* p) {
 
 // The programs of mod shapes written apart from the benchmark (tests/hscript/ModShapes.h), by seed:
 // sixty of the first grammar, sixty of the broad one, and sixty more of the broad one from seeds
-// kept apart, on which no change was measured before it was made.
+// kept apart, on which no change was measured before it was made; and sixty of the broad one from
+// fresh seeds, first counted after the changes made on the others, to be counted and not tuned on.
 constexpr uint32_t kShapeSeeds = 60;
 struct ShapesFamily {
     const char* name;
@@ -738,6 +739,7 @@ const ShapesFamily kShapeFamilies[] = {
     {"ModShapes", "shapes-", hscript_test::Grammar::Mod, 1},
     {"BroadShapes", "broad-", hscript_test::Grammar::Broad, 1},
     {"KeptApartShapes", "apart-", hscript_test::Grammar::Broad, 1001},
+    {"FreshShapes", "fresh-", hscript_test::Grammar::Broad, 3001},
 };
 
 // An interpreter that is not a plain one, which the tree walk runs: the reference the register
