@@ -2886,14 +2886,17 @@ void Machine::forPrep(const MachineInstr& ins) {
     step(ins);
     Value* state = &regs_[ins.dst];
     // An iterator's hasNext and next, found once for the loop (a record's own, where it is its own
-    // iterator, without looking for the host's iterators: it is none of the kinds below).
+    // iterator, without looking for the host's iterators, which it is none of below, and without
+    // counting as a call out: no code runs to read them).
     const auto iterator = [&] {
-        const Interp::Changes seen = callOutKeeping();
-        if (!recordIterator(it, state)) {
-            auto [hasNext, next] = in_.iteratorFunctions(it);
-            state[0] = std::move(hasNext);
-            state[1] = std::move(next);
+        if (recordIterator(it, state)) {
+            state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
+            return;
         }
+        const Interp::Changes seen = callOutKeeping();
+        auto [hasNext, next] = in_.iteratorFunctions(it);
+        state[0] = std::move(hasNext);
+        state[1] = std::move(next);
         state[2] = Value(int32_t{rt::isItemsWalk(state[0], state[1]) ? kItemsPass : kIteratorPass});
         calledOut(seen);
     };
