@@ -1401,6 +1401,26 @@ TEST(Machine, SeesBodiesRewrittenBetweenCalls) {
     }
 }
 
+// The same while two bodies are called in turn, each known to match its tree from its last call:
+// the rewrite, from the host or from a body that calls it, is seen by the next call of the one it
+// rewrote, and each is known again as it is called after.
+TEST(Machine, SeesABodyRewrittenBetweenCallsOfTwoBodiesInTurn) {
+    for (const char* rewriting : {"rewrite()", "g()"}) {
+        auto in = rt::make<Interp>();
+        const ExprRef tree = parse("function f(x) { return x + 1; } function h(x) return x - 1; function g() { rewrite(); return 0; }");
+        in->execute(tree.get());
+        const Expr* fn = argArray(*tree->e, 0)->items[0].as<Expr>();
+        const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[0].as<Expr>();
+        in->setVar("rewrite", rt::Value(rt::makeFunction("rewrite", 0, [ret](std::span<const rt::Value>) {
+            rt::setProperty(rt::Value(argExpr(*ret->e, 0)), "e", rt::Value(parse("x * 10")->e));
+            return rt::Value();
+        })));
+        const std::string script = std::string("var t = ''; for (i in 1...5) { t += f(i) + ',' + h(i) + ','; if (i == 2) ") + rewriting +
+                                   "; t += f(i) + ';'; } t";
+        EXPECT_EQ(shown(run(script, in.get())), "String:2,0,2;3,1,20;30,2,30;40,3,40;") << rewriting;
+    }
+}
+
 // A function that drops the last hold on itself while its body runs, defined from a tree that
 // nothing else keeps: its body stays until the run has left it, and the node entered last, the
 // value and any error after it are the tree walk's (also when the body failed inside a try).

@@ -2385,9 +2385,7 @@ private:
     // last first, if any (a loop over a script's own iterator calls hasNext and next in turn).
     bool quiet_ = true;
     std::array<const MachineProgram*, 2> calleesKnown_{};
-    void knowCallee(const MachineProgram* q) noexcept {
-        if (calleesKnown_[0] != q) calleesKnown_ = {q, calleesKnown_[0]};
-    }
+    void knowCallee(const MachineProgram* q) noexcept { calleesKnown_ = {q, calleesKnown_[0]}; }
     // Once the frame is not quiet: the interpreter's changes as code other than its steps (its own
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
