@@ -885,7 +885,7 @@ public:
         depthBase_ = level;
         verified_ = caller.verified_;
         quiet_ = true;
-        calleesKnown_ = {};
+        calleeKnown_ = nullptr;
         // The slots are set by the way found for the function's layout.
         const ParamSlots& params = paramSlots(fn);
         params.setSlots[&caller.p_ == &p_](slots_.data(), caller.slots_.data(), args, params);
@@ -955,7 +955,7 @@ private:
     [[nodiscard]] Interp::Changes callOutKeeping() {
         verified_ &= ~kNothingPending;
         if (quiet_) [[unlikely]] leaveQuiet();
-        calleesKnown_ = {};
+        calleeKnown_ = nullptr;
         return in_.changes();
     }
     // Before a comparison of values that are not both numbers: the frame counts as having called
@@ -1010,7 +1010,7 @@ private:
     void forgetCallees() {
         if (quiet_) outsideFrom_ = kChangesUnknown;
         quiet_ = false;
-        calleesKnown_ = {};
+        calleeKnown_ = nullptr;
         forgetGlobals();
     }
     static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX};
@@ -1539,7 +1539,7 @@ private:
         if (!fn.bindsDirectly(argCount)) return nullptr;
         const MachineProgram* q = fn.body()->machine.get();
         // (A program known to match its tree is taken as it is; any other is looked at out of line.)
-        if (!q || !((q == &p_ && quiet_) || q == calleesKnown_[0] || q == calleesKnown_[1])) [[unlikely]]
+        if (!q || !((q == &p_ && quiet_) || q == calleeKnown_)) [[unlikely]]
             q = currentProgram(fn.body());
         // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
         // (maxDepth is never negative, so this also keeps the call itself below the limit.)
@@ -2381,11 +2381,9 @@ private:
     static constexpr uint64_t kNothingPending = uint64_t{1} << 63;
     static_assert(Interp::kOperatorCount < 63, "the operators' bits stay below kNothingPending");
     // Nothing but the machine's own steps ran so far, so the program still matches its tree;
-    // and the programs of the two bodies called last that are known to match their trees, the
-    // last first, if any (a loop over a script's own iterator calls hasNext and next in turn).
+    // and the program of a body called last that is known to match its tree, if any.
     bool quiet_ = true;
-    std::array<const MachineProgram*, 2> calleesKnown_{};
-    void knowCallee(const MachineProgram* q) noexcept { calleesKnown_ = {q, calleesKnown_[0]}; }
+    const MachineProgram* calleeKnown_ = nullptr;
     // Once the frame is not quiet: the interpreter's changes as code other than its steps (its own
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
@@ -2755,13 +2753,13 @@ inline size_t Machine::endCall(Machine*& m) {
     // A body that ran only machine steps changed neither the operator table nor any tree.
     if (m->quiet_) {
         caller.verified_ = m->verified_;
-        caller.knowCallee(&m->p_);
+        caller.calleeKnown_ = &m->p_;
     } else {
         // Other code ran in the call (which may have changed a tree): what the frames found of the
         // tables and globals stays when none of them changed since it began.
         if (caller.quiet_) caller.outsideFrom_ = m->outsideFrom_;
         caller.quiet_ = false;
-        caller.calleesKnown_ = {};
+        caller.calleeKnown_ = nullptr;
         if (m->in_.changes().same(m->outsideFrom_)) {
             caller.verified_ = m->verified_ & ~kNothingPending;
         } else {
@@ -4224,12 +4222,12 @@ inline Value Machine::run() {
                     } handed{m->in_};
                     m->in_.handedOperators = std::exchange(m->verified_, 0);
                     m->in_.handedPrograms[0] = m->quiet_ ? &m->p_ : nullptr;
-                    m->in_.handedPrograms[1] = m->calleesKnown_[0];
+                    m->in_.handedPrograms[1] = m->calleeKnown_;
                     m->in_.quietProgram = nullptr;
                     put(m->regs_[ins.dst], fn->callFrom(m->in_, args));
                     // A body that ran only machine steps changed no tree, and its own
                     // program was checked when it began.
-                    if (const MachineProgram* q = m->in_.quietProgram) m->knowCallee(q);
+                    if (const MachineProgram* q = m->in_.quietProgram) m->calleeKnown_ = q;
                     else m->forgetCallees();
                     code = m->recheck();
                 }
