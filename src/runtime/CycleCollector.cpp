@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,39 +27,50 @@ void trackContainer(Object* container) { currentCollector->track(container); }
 
 namespace {
 
-// Calls `visit` with each object the container holds.
+// Calls `visit` with each object the container holds until it gives true; whether it did.
 template <class F>
-void forEachHeld(const Object& container, F&& visit) {
+bool visitHeldUntil(const Object& container, F&& visit) {
     auto value = [&](const Value& v) {
-        if (Object* o = v.rawObject()) visit(o);
+        Object* o = v.rawObject();
+        return o && visit(o);
     };
     switch (container.valueKind()) {
         case ValueKind::Array:
-            for (const Value& v : static_cast<const Array&>(container).items) value(v);
-            break;
+            for (const Value& v : static_cast<const Array&>(container).items)
+                if (value(v)) return true;
+            return false;
         case ValueKind::Record:
-            for (const auto& field : static_cast<const Record&>(container).fields()) value(field.second);
-            break;
+            for (const auto& field : static_cast<const Record&>(container).fields())
+                if (value(field.second)) return true;
+            return false;
         case ValueKind::StringMap:
-            for (const auto& entry : static_cast<const StringMap&>(container).entries()) value(entry.second);
-            break;
+            for (const auto& entry : static_cast<const StringMap&>(container).entries())
+                if (value(entry.second)) return true;
+            return false;
         case ValueKind::IntMap:
-            for (const auto& entry : static_cast<const IntMap&>(container).entries()) value(entry.second);
-            break;
+            for (const auto& entry : static_cast<const IntMap&>(container).entries())
+                if (value(entry.second)) return true;
+            return false;
         case ValueKind::ObjectMap: {
             // Each key is held by its entry, and once more by the map's index where it has one.
             const auto& map = static_cast<const ObjectMap&>(container);
             for (const auto& [key, v] : map.entries()) {
-                if (key) {
-                    visit(key.get());
-                    if (map.indexed()) visit(key.get());
-                }
-                value(v);
+                if (key && (visit(key.get()) || (map.indexed() && visit(key.get())))) return true;
+                if (value(v)) return true;
             }
-            break;
+            return false;
         }
-        default: break;
+        default: return false;
     }
+}
+
+// Calls `visit` with each object the container holds.
+template <class F>
+void forEachHeld(const Object& container, F&& visit) {
+    visitHeldUntil(container, [&](const Object* o) {
+        visit(o);
+        return false;
+    });
 }
 
 bool isContainer(const Object& o) {
@@ -102,71 +115,204 @@ void forEachOwned(const Object& o, std::vector<const void*>& fields, F&& visit) 
     }
 }
 
-// The tracked containers (the first nodes), the objects the collector starts from besides (next),
-// and what they reach that nothing else holds: the objects whose every reference comes from the
-// graph's nodes, containers the collector was not given, objects owning others through their
-// fields and function values. So an object held from outside (by the game, a group, Lua, a
-// static) never joins, and what it owns is never looked at: the graph stays as large as what
-// could be in a cycle.
-class Graph {
-public:
-    Graph(const std::vector<Ref<Object>>& tracked, const std::vector<const Object*>& roots) {
-        seen_.reserve(tracked.size() + roots.size());
-        nodes_.reserve(tracked.size() + roots.size());
-        owned_.reserve(tracked.size() + roots.size());
-        for (const Ref<Object>& container : tracked) join(container.get());
-        for (const Object* root : roots) join(root);
-        for (size_t i = 0; i < nodes_.size(); ++i) {
-            // What an object that is no container holds is kept: its fields cost more to walk again.
-            const bool container = isContainer(*nodes_[i]);
-            if (!container) owned_[i].first = ownedObjects_.size();
-            forEachOwned(*nodes_[i], fields_, [&](const Object* o) {
-                if (!container) ownedObjects_.push_back(o);
-                // What a collection cannot look into (a text, a native object), or what has holders
-                // that no count shows, never joins; the rest once the graph holds all its
-                // references.
-                if (!o->deletedByLastReference() || !followed(*o)) return;
-                Seen& s = seen_[o];
-                if (s.index == kOut && ++s.holds == o->refCount()) join(o);
-            });
-            if (!container) owned_[i].second = ownedObjects_.size();
+// Whether a collection follows a reference to `o`: what it cannot look into (a text, a native
+// object), or what has holders that no count shows, never joins its graph.
+bool joinable(const Object& o) { return o.deletedByLastReference() && followed(o); }
+
+// Whether a container holds what a collection follows: one that holds only plain values and
+// objects it does not follow is in no cycle, and freeing the cycles that hold it frees it.
+bool holdsJoinable(const Object& container) {
+    return visitHeldUntil(container, [](const Object* o) { return joinable(*o); });
+}
+
+}  // namespace
+
+// The graph a collection searches, its lists kept from one collection to the next on a thread
+// (CycleCollector::collect takes them), so that a collection at the scripts' bound allocates
+// nothing per node and, once its lists fit, nothing at all. Its nodes are the tracked containers
+// that hold what a collection follows, the objects it starts from besides, and what they reach
+// that nothing else holds: the objects whose every reference comes from the graph's nodes
+// (containers the collector was not given, objects owning others through their fields, function
+// values) and that own something a collection follows. So an object held from outside (by the
+// game, a group, Lua, a static) never joins, what it owns is never looked at, and what holds
+// nothing that could close a cycle is left to go with what holds it: the graph stays as large as
+// what could be in a cycle, at 16 bytes a node and 12 a slot of its table.
+struct CycleCollector::Search {
+    struct Node {
+        const Object* object;
+        // Its references less those the graph holds, what holds it from outside; once the search
+        // ended, above 0 where it is kept.
+        int32_t holders;
+        // Where what it owns begins in `owned` (the list ends with a null), or kContainer for a
+        // container, whose entries are walked again.
+        uint32_t owned;
+    };
+    static constexpr uint32_t kContainer = UINT32_MAX;
+
+    std::vector<Node> nodes;
+    // An open-addressed table of the objects seen, by address, at most three quarters full: for
+    // each, its node's index as ~index (below 0), or out of the graph the count of its references
+    // from the graph's nodes so far. An object with one reference has no slot unless it joins: its
+    // one holder is the only one to look.
+    std::vector<const Object*> keys;
+    std::vector<int32_t> values;
+    size_t filled = 0;
+    // What the nodes that are no containers own that a collection follows: their fields cost more
+    // to walk again.
+    std::vector<const Object*> owned;
+    std::vector<uint32_t> pending;
+    std::vector<const void*> fields;
+    std::vector<const Object*> starts;
+
+    // Empty, with room for `expected` slots.
+    void begin(size_t expected) {
+        nodes.clear();
+        owned.clear();
+        const size_t length = std::max<size_t>(64, expected);
+        if (keys.size() < length) {
+            keys.assign(length, nullptr);
+            values.assign(length, 0);
+        } else {
+            std::fill(keys.begin(), keys.end(), nullptr);
+        }
+        filled = 0;
+    }
+    // Whether the lists are far larger than what this collection needed: then they are let go of.
+    bool oversized() const noexcept {
+        constexpr size_t kSmall = 1 << 12;
+        return keys.size() > kSmall && 8 * filled < keys.size();
+    }
+
+    // Where the look for `o` begins in a table of `length` slots.
+    static size_t home(const Object* o, size_t length) noexcept {
+        const uint64_t mixed = (reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>((static_cast<unsigned __int128>(mixed) * length) >> 64);
+    }
+    static size_t next(size_t i, size_t length) noexcept { return i + 1 == length ? 0 : i + 1; }
+    // The slot of `o`, or -1.
+    ptrdiff_t find(const Object* o) const noexcept {
+        for (size_t i = home(o, keys.size());; i = next(i, keys.size())) {
+            if (keys[i] == o) return static_cast<ptrdiff_t>(i);
+            if (!keys[i]) return -1;
         }
     }
+    // The node of `o`, or -1.
+    int64_t nodeOf(const Object* o) const noexcept {
+        const ptrdiff_t at = find(o);
+        return at >= 0 && values[size_t(at)] < 0 ? ~int64_t(values[size_t(at)]) : -1;
+    }
+    // The value of `o`'s slot, added with no holds if it has none.
+    int32_t& valueOf(const Object* o) {
+        if (const ptrdiff_t at = find(o); at >= 0) return values[size_t(at)];
+        // At most three quarters full.
+        if (4 * (filled + 1) > 3 * keys.size()) grow();
+        size_t i = home(o, keys.size());
+        while (keys[i]) i = next(i, keys.size());
+        ++filled;
+        keys[i] = o;
+        return values[i] = 0;
+    }
+    // By half again: the table stays between half and three quarters full as it grows.
+    void grow() {
+        std::vector<const Object*> oldKeys(keys.size() + keys.size() / 2, nullptr);
+        std::vector<int32_t> oldValues(oldKeys.size(), 0);
+        oldKeys.swap(keys);
+        oldValues.swap(values);
+        for (size_t at = 0; at < oldKeys.size(); ++at)
+            if (oldKeys[at]) {
+                size_t i = home(oldKeys[at], keys.size());
+                while (keys[i]) i = next(i, keys.size());
+                keys[i] = oldKeys[at];
+                values[i] = oldValues[at];
+            }
+    }
 
-    size_t size() const noexcept { return nodes_.size(); }
-    const Object& operator[](size_t i) const noexcept { return *nodes_[i]; }
+    // Adds `o`, whose references from outside the graph are `holders`, as a node if it owns what
+    // a collection follows; where it is in the graph already, nothing. What owns nothing it
+    // follows stays out: all its references counted, it is never looked at again.
+    void join(const Object* o, int32_t holders) {
+        if (nodeOf(o) >= 0) return;
+        uint32_t from = kContainer;
+        if (isContainer(*o)) {
+            if (!holdsJoinable(*o)) return;
+        } else {
+            from = static_cast<uint32_t>(owned.size());
+            forEachOwned(*o, fields, [&](const Object* held) {
+                if (joinable(*held)) owned.push_back(held);
+            });
+            if (owned.size() == from) return;
+            owned.push_back(nullptr);
+        }
+        valueOf(o) = ~static_cast<int32_t>(nodes.size());
+        nodes.push_back(Node{o, holders, from});
+    }
+
+    // Calls `visit` with each object node i owns that a collection follows, once per reference.
+    template <class F>
+    void forEachFollowed(size_t i, F&& visit) {
+        const Node n = nodes[i];
+        if (n.owned == kContainer) {
+            forEachHeld(*n.object, [&](const Object* o) {
+                if (joinable(*o)) visit(o);
+            });
+        } else {
+            // `owned` grows meanwhile: read by index.
+            for (size_t h = n.owned; owned[h]; ++h) visit(owned[h]);
+        }
+    }
     // Calls `visit` with the index of each node that node i holds, once per reference.
     template <class F>
-    void forEachNodeHeld(size_t i, F&& visit) const {
-        const auto node = [&](const Object* o) {
-            if (auto it = seen_.find(o); it != seen_.end() && it->second.index != kOut) visit(it->second.index);
-        };
-        const auto [begin, end] = owned_[i];
-        if (begin == kOut) forEachHeld(*nodes_[i], node);
-        else
-            for (size_t h = begin; h < end; ++h) node(ownedObjects_[h]);
+    void forEachNodeHeld(size_t i, F&& visit) {
+        forEachFollowed(i, [&](const Object* o) {
+            if (const int64_t node = nodeOf(o); node >= 0) visit(size_t(node));
+        });
     }
 
-private:
-    static constexpr size_t kOut = SIZE_MAX;
-    struct Seen {
-        size_t index = kOut;  // in the graph, or out of it with `holds` of its references from it
-        int32_t holds = 0;
-    };
-    void join(const Object* o) {
-        seen_[o].index = nodes_.size();
-        nodes_.push_back(o);
-        owned_.emplace_back(kOut, kOut);
+    // From the tracked containers and the other starts, every node; then which of them is held
+    // from outside, or reached from what is.
+    void search(std::span<const Ref<Object>> tracked, std::span<const Object* const> starts) {
+        begin(tracked.size() + starts.size());
+        // The collector's hold counts as none.
+        for (const Ref<Object>& container : tracked) join(container.get(), container->refCount() - 1);
+        for (const Object* start : starts) join(start, start->refCount());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            forEachFollowed(i, [&](const Object* o) {
+                if (o->refCount() == 1) {
+                    if (nodeOf(o) < 0) join(o, 1);
+                    return;
+                }
+                int32_t& holds = valueOf(o);
+                if (holds >= 0 && ++holds == o->refCount()) join(o, o->refCount());
+            });
+        for (size_t i = 0; i < nodes.size(); ++i) forEachNodeHeld(i, [&](size_t held) { --nodes[held].holders; });
+        pending.clear();
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].holders > 0) pending.push_back(static_cast<uint32_t>(i));
+        while (!pending.empty()) {
+            const size_t i = pending.back();
+            pending.pop_back();
+            forEachNodeHeld(i, [&](size_t held) {
+                if (nodes[held].holders <= 0) {
+                    nodes[held].holders = 1;
+                    pending.push_back(static_cast<uint32_t>(held));
+                }
+            });
+        }
     }
-
-    std::vector<const Object*> nodes_;
-    std::unordered_map<const Object*, Seen> seen_;
-    // The objects each node that is no container owns: ownedObjects_[first .. second); a
-    // container's are its entries (kOut).
-    std::vector<std::pair<size_t, size_t>> owned_;
-    std::vector<const Object*> ownedObjects_;
-    std::vector<const void*> fields_;
 };
+
+namespace {
+
+// The graph's lists of this thread, between its collections; a collection that runs while
+// another is under way on the thread (one that freeing starts) has lists of its own.
+struct SpareSearch {
+    std::unique_ptr<CycleCollector::Search> search;
+    ~SpareSearch();
+};
+// Set once the thread's spare lists are gone, as it ends.
+constinit thread_local bool spareGone = false;
+thread_local SpareSearch spare;
+SpareSearch::~SpareSearch() { spareGone = true; }
 
 // Empties a container; what it held goes into `dropped`, to be let go of once every container
 // of the cycles is empty.
@@ -247,58 +393,73 @@ void CycleCollector::startAlsoFromMade(Object* made) {
     if (!collecting_ && madeToStartFrom_.size() >= nextCollectionFromMade_) collect();
 }
 
+template <class Keep>
+size_t CycleCollector::keepTracked(Keep keep) {
+    const size_t n = tracked_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // Let go of here, out of the list, which what freeing it tracks may grow.
+        Ref<Object> made = std::move(tracked_[i]);
+        if (keep(*made)) tracked_[kept++] = std::move(made);
+    }
+    tracked_.erase(tracked_.begin() + static_cast<std::ptrdiff_t>(kept), tracked_.begin() + static_cast<std::ptrdiff_t>(n));
+    return kept;
+}
+
 void CycleCollector::collect() {
     if (collecting_) return;
     collecting_ = true;
+    struct Collecting {
+        bool& on;
+        ~Collecting() { on = false; }
+    } const collecting{collecting_};
     // The search's own lists, taken for a moment, likewise: a collection runs when a script's work
     // is at its memory bound, to make room.
     const ScriptMemory::Uncharged uncharged;
     // Containers made while this runs (by what freeing runs) join the next collection. One that
     // only this collector holds is in no cycle and is let go of at once (which may leave others
     // held only here, let go of in turn), without the search below.
-    std::vector<Ref<Object>> all;
-    for (Ref<Object>& made : std::exchange(tracked_, {}))
-        if (made->refCount() > 1) all.push_back(std::move(made));
-        else made = nullptr;
+    const auto heldElsewhere = [](const Object& container) { return container.refCount() > 1; };
+    const size_t searched = keepTracked(heldElsewhere);
+
+    std::unique_ptr<Search> search;
+    if (!spareGone) search = std::move(spare.search);
+    if (!search) search = std::make_unique<Search>();
     // Held from outside (by more than this collector and the graph), or reached through such a
     // node: kept. What it starts from besides, it does not hold; one being made or freed is left out.
-    std::vector<const Object*> roots;
-    const auto root = [&](const Object* o) {
-        if (o->deletedByLastReference() && o->refCount() > 0) roots.push_back(o);
+    std::vector<const Object*>& starts = search->starts;
+    starts.clear();
+    const auto start = [&](const Object* o) {
+        if (o->deletedByLastReference() && o->refCount() > 0) starts.push_back(o);
     };
-    if (startsAlsoFrom_) startsAlsoFrom_(root);
+    if (startsAlsoFrom_) startsAlsoFrom_(start);
     for (const Weak<Object>& made : madeToStartFrom_)
-        if (const Object* o = made.get()) root(o);
-    const Graph graph(all, roots);
-    std::vector<int64_t> holders(graph.size());
-    for (size_t i = 0; i < graph.size(); ++i) holders[i] = graph[i].refCount() - (i < all.size() ? 1 : 0);
-    const std::vector<bool> kept =
-        reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) { graph.forEachNodeHeld(i, visit); });
+        if (const Object* o = made.get()) start(o);
+    search->search(std::span(tracked_.data(), searched), starts);
 
     // The rest is held only by itself: its containers are emptied and its functions give up what
     // they hold, all of them before anything they held is let go of. The objects among them go
     // with the cycles through them.
     std::vector<Value> dropped;
-    for (size_t i = 0; i < graph.size(); ++i) {
-        if (kept[i]) continue;
-        auto& node = const_cast<Object&>(graph[i]);
+    for (const Search::Node& n : search->nodes) {
+        if (n.holders > 0) continue;
+        auto& node = const_cast<Object&>(*n.object);
         if (node.valueKind() == ValueKind::Function) static_cast<Function&>(node).giveUpOwned(dropped);
         else empty(node, dropped);
     }
+    // The lists are kept for the next collection on this thread (one that the freeing below starts
+    // among them) unless they are far larger than this one needed.
+    if (!spareGone && !search->oversized() && !spare.search) spare.search = std::move(search);
+    search = nullptr;
     dropped.clear();
 
-    std::vector<Ref<Object>> survivors;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (kept[i] && all[i]->refCount() > 1) survivors.push_back(std::move(all[i]));
-    all.clear();
-    for (Ref<Object>& made : tracked_) survivors.push_back(std::move(made));
-    tracked_ = std::move(survivors);
+    // What is left held only here went with the cycles.
+    keepTracked(heldElsewhere);
     nextCollection_ = std::max(kFirstCollection, 2 * tracked_.size());
     // Those made to start from that are gone (some with the cycles just freed) are forgotten.
     std::erase_if(madeToStartFrom_, [](const Weak<Object>& made) { return !made.get(); });
     nextCollectionFromMade_ = std::max(kFirstCollection, 2 * madeToStartFrom_.size());
     heldAtCollection_ = ScriptMemory::held();
-    collecting_ = false;
 }
 
 void CycleCollector::emptyWithAllItReaches(Object& container) {

@@ -70,6 +70,9 @@ public:
     // Adds the containers it holds.
     void addTracked(std::unordered_set<const Object*>& held) const;
 
+    // The lists a collection searches with, kept on each thread from one collection to the next.
+    struct Search;
+
     // The thread's current collector, or null.
     static CycleCollector* current() noexcept;
 
@@ -91,6 +94,11 @@ private:
     struct Reach;
     // Everything `root` reaches, and which of it is held from outside or reached from what is.
     static Reach reach(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+
+    // Keeps the tracked containers `keep` says, in their order, followed by those tracked
+    // meanwhile (as what is let go of is freed); how many of the first were kept.
+    template <class Keep>
+    size_t keepTracked(Keep keep);
 
     static constexpr size_t kFirstCollection = 4096;
     // The step of the scripts' memory bound: an eighth.

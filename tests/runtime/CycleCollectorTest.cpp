@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../MemoryLimit.h"
 #include "runtime/Array.h"
@@ -239,6 +241,126 @@ TEST(CycleCollector, MapKeysAreHeldFromOutsideOnceForEachHolderThereIs) {
             EXPECT_EQ(key->length(), 2) << entries << " entries";
         }
         EXPECT_EQ(rt::Object::liveCount(), before + 1) << entries << " entries";
+    }
+}
+
+// Cycles whatever else the containers in them hold: a list holding itself after a thousand plain
+// values, a list that held only plain values at one collection and closes a cycle before the
+// next, a pair of lists holding a list of plain values and a keeper that owns nothing, a list
+// held only by a keeper made before the collector that the list holds, and ten thousand pairs of
+// which every other one is held from outside. Each collection frees every cycle and all that
+// only they held, and keeps the held pairs whole.
+TEST(CycleCollector, FreesEveryCycleWhateverElseItsContainersHold) {
+    enum class Shape { SelfAfterPlainValues, ClosedAfterACollection, PairHoldingLeaves, ThroughAnOlderKeeper, ManyPairsHalfHeld };
+    for (const Shape shape : {Shape::SelfAfterPlainValues, Shape::ClosedAfterACollection, Shape::PairHoldingLeaves,
+                              Shape::ThroughAnOlderKeeper, Shape::ManyPairsHalfHeld}) {
+        const int64_t before = rt::Object::liveCount();
+        std::vector<rt::Ref<rt::Array>> held;
+        {
+            rt::Ref<Keeper> older = rt::make<Keeper>();
+            rt::CycleCollector collector;
+            {
+                const rt::CycleCollector::Scope scope(collector);
+                const auto list = rt::make<rt::Array>();
+                switch (shape) {
+                    case Shape::SelfAfterPlainValues:
+                        for (int i = 0; i < 1000; ++i) list->push(rt::Value(i));
+                        list->push(rt::Value("text"));
+                        list->push(rt::Value(list));
+                        break;
+                    case Shape::ClosedAfterACollection:
+                        list->push(rt::Value(1));
+                        collector.collect();
+                        list->push(rt::Value(list));
+                        break;
+                    case Shape::PairHoldingLeaves: {
+                        const auto other = rt::make<rt::Array>(std::initializer_list<rt::Value>{
+                            rt::Value(list), rt::Value(rt::make<rt::Array>(std::initializer_list<rt::Value>{1, 2})),
+                            rt::Value(rt::make<Keeper>())});
+                        list->push(rt::Value(other));
+                        break;
+                    }
+                    case Shape::ThroughAnOlderKeeper:
+                        older->list = list;
+                        older->objects.push_back(rt::make<rt::Array>(std::initializer_list<rt::Value>{3}));
+                        list->push(rt::Value(older));
+                        older = nullptr;
+                        break;
+                    case Shape::ManyPairsHalfHeld:
+                        for (int i = 0; i < 10000; ++i) {
+                            const auto a = rt::make<rt::Array>(std::initializer_list<rt::Value>{i});
+                            const auto b = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(a), rt::Value(i)});
+                            a->push(rt::Value(b));
+                            if (i % 2 == 0) held.push_back(a);
+                        }
+                        break;
+                }
+            }
+            collector.collect();
+            for (size_t i = 0; i < held.size(); ++i) {
+                ASSERT_EQ(held[i]->length(), 2) << "pair " << i;
+                const auto* other = static_cast<const rt::Array*>(held[i]->get(1).rawObject());
+                ASSERT_EQ(other->length(), 2) << "pair " << i;
+                EXPECT_EQ(other->get(0).rawObject(), held[i].get()) << "pair " << i;
+            }
+            const int64_t live = before + (shape == Shape::ThroughAnOlderKeeper ? 0 : 1) + 2 * static_cast<int64_t>(held.size());
+            EXPECT_EQ(rt::Object::liveCount(), live) << static_cast<int>(shape);
+            for (const auto& a : held) a->items.clear();
+        }
+        held.clear();
+        EXPECT_EQ(rt::Object::liveCount(), before) << static_cast<int>(shape);
+    }
+}
+
+// An object that, as it goes, has another collector collect: a collection that freeing starts.
+class CollectsAsItGoes : public rt::Object {
+public:
+    explicit CollectsAsItGoes(rt::CycleCollector& other) : other_(other) {}
+    ~CollectsAsItGoes() override { other_.collect(); }
+
+private:
+    rt::CycleCollector& other_;
+};
+
+// A cycle whose freeing frees an object that has a second collector collect, itself at a
+// cycle, on the same thread and then on another: both cycles are freed, and the first collector's
+// next collection finds what it holds as before.
+TEST(CycleCollector, ACollectionThatFreeingStartsFreesItsOwnCycles) {
+    for (const bool elsewhereFirst : {false, true}) {
+        if (elsewhereFirst) {
+            // Another thread's collections keep lists of their own.
+            std::thread([] {
+                rt::CycleCollector collector;
+                const rt::CycleCollector::Scope scope(collector);
+                const auto list = rt::make<rt::Array>();
+                list->push(rt::Value(list));
+            }).join();
+        }
+        rt::CycleCollector first;
+        rt::CycleCollector second;
+        rt::Weak<rt::Array> outer, inner;
+        rt::Ref<rt::Array> kept;
+        {
+            const rt::CycleCollector::Scope scope(second);
+            const auto list = rt::make<rt::Array>();
+            list->push(rt::Value(list));
+            inner = list.get();
+        }
+        {
+            const rt::CycleCollector::Scope scope(first);
+            const auto list = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value(rt::make<CollectsAsItGoes>(second))});
+            list->push(rt::Value(list));
+            outer = list.get();
+            kept = rt::make<rt::Array>();
+            kept->push(rt::Value(kept));
+        }
+        first.collect();
+        EXPECT_FALSE(outer.get());
+        EXPECT_FALSE(inner.get());
+        first.collect();
+        ASSERT_EQ(kept->length(), 1);
+        EXPECT_EQ(kept->get(0).rawObject(), kept.get());
+        kept->items.clear();
     }
 }
 
