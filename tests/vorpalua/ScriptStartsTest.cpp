@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "LuaHost.h"
 #include "quorvex/hscript/Interp.h"
@@ -74,6 +75,28 @@ TEST_F(ScriptStartsTest, APoolShutDownCountsUntilItsWorkHasRun) {
     // The workers return at the machine's pace.
     for (int i = 0; i < 20000 && rt::ScriptStarts::threads.live() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
+}
+
+// The threads of pools a call let go of end as the call returns, while the interpreter that made
+// them lives on: in a list it dropped, in a list or an object that holds itself, or a list a
+// variable kept from an earlier call that this one replaced by a list of a pool of its own.
+TEST_F(ScriptStartsTest, ThePoolsACallLetGoOfEndAsItReturns) {
+    const std::string pool = "new sys.thread.FixedThreadPool(4)";
+    const struct {
+        std::vector<std::string> calls;
+        int32_t runningAfterLast;
+    } cases[] = {
+        {{"kept = [" + pool + ", " + pool + "]; kept = [];"}, 0},
+        {{"kept = [" + pool + "]; kept.push(kept); kept = null;"}, 0},
+        {{"kept = {pool: " + pool + "}; kept.self = kept; kept = null;"}, 0},
+        {{"kept = [" + pool + "];", "kept = [" + pool + "];"}, 4},
+    };
+    for (const auto& c : cases) {
+        const auto in = rt::make<quorvex::hscript::Interp>();
+        for (const std::string& code : c.calls) in->execute(rt::make<quorvex::hscript::Parser>()->parseString(code).get());
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), c.runningAfterLast) << c.calls.back();
+    }
     EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
 }
 

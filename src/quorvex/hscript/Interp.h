@@ -20,6 +20,7 @@
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptHost.h"
 #include "runtime/ScriptNesting.h"
+#include "runtime/ScriptStarts.h"
 #include "runtime/ValuePool.h"
 
 namespace quorvex::hscript {
@@ -513,10 +514,15 @@ public:
                 in_.globalsEpoch_ = nextGlobalsEpoch();
                 // What an earlier call dropped at the bound is let go of before this one builds.
                 if (rt::ScriptMemory::overdrawn()) [[unlikely]] in_.made_.collect();
+                in_.threadsAtEntry_ = rt::ScriptStarts::threads.live();
             }
         }
         ~Entry() {
-            if (--in_.entries_ == 0 && in_.releasePending_) [[unlikely]] in_.letGoOfKept();
+            if (--in_.entries_ != 0) return;
+            if (in_.releasePending_) [[unlikely]] in_.letGoOfKept();
+            // A call that left more threads running than before may have let go of what runs
+            // them (a pool in a list it dropped): they end now, not at the next collection.
+            else if (rt::ScriptStarts::threads.live() > in_.threadsAtEntry_) [[unlikely]] in_.made_.collect();
         }
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
@@ -636,6 +642,7 @@ private:
     int evalDepth_ = 0;
     int32_t budgetSteps_ = kBudgetSteps;
     uint32_t entries_ = 0;
+    int32_t threadsAtEntry_ = 0;  // the scripts' threads running as the outermost call began
     std::vector<Locals> spareLocals_;
     class InterpFunction* functions_ = nullptr;  // the last made of them
     size_t functionsSinceLook_ = 0;
