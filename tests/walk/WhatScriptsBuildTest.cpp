@@ -44,19 +44,10 @@ constexpr size_t kBoundMb = 4;
 // it runs (the libraries' own buffers, the copies of its arguments the bridges make).
 constexpr int64_t kMostGrowth = (int64_t(kBoundMb) << 20) + (int64_t(32) << 20);
 constexpr int kShards = 16;
-// The acts whose growth is not bounded yet, each as "class.member": the stage editor's object and
-// meta tabs and the chart editor's view tab, called again and again, keep their widgets in the
-// editor, some 40,000 of the scripts' containers that the collector tracks, and at the bound
-// each collection builds its graph of them as the game's own work, not charged (some 180,000
-// nodes, 30 MB and more: it grows with what the scripts hold, not with what the run built).
+// The acts whose growth is not bounded yet, each as "class.member".
 // The story menu's `selectWeek` stays under the margin (its peak 16 MB), but under the
 // sanitizers its drive from Lua once gave no answer in two runs (the cause is not traced yet).
-// A script's new `FixedThreadPool` made again and again outlives its run: HScript's cycle
-// collector holds every list made until its next collection, and with it the pools the drive
-// kept, so the run waits out its whole bound for their threads.
-constexpr const char* kNotBoundedYet[] = {"states.editors.StageEditorState.addObjectTab", "states.editors.StageEditorState.addMetaTab",
-                                          "states.editors.ChartingState.addViewTab", "states.StoryMenuState.selectWeek",
-                                          "sys.thread.FixedThreadPool.new"};
+constexpr const char* kNotBoundedYet[] = {"states.StoryMenuState.selectWeek"};
 
 bool notBoundedYet(const rt::ClassInfo& c, const std::string& member) {
     const std::string name = c.name() + "." + member;
