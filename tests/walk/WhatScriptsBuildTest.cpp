@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,12 +55,12 @@ bool notBoundedYet(const rt::ClassInfo& c, const std::string& member) {
     return std::any_of(std::begin(kNotBoundedYet), std::end(kNotBoundedYet), [&](const char* n) { return name == n; });
 }
 
-// How many times a call that grew the process by kRepeatedFrom or more is made, what it gives
-// kept: enough for what builds that much a call to pass the bound and the margin.
+// How many times a call that keeps kRepeatedFrom or more each time is made, what it gives kept:
+// enough for what keeps that much a call to pass the bound.
 constexpr int kTimes = 160;
 // How many times a run yields, at most, for the threads its calls started to end.
 constexpr int64_t kThreadEndWaits = 50'000'000;
-constexpr int64_t kRepeatedFrom = 256 << 10;
+constexpr int64_t kRepeatedFrom = 32 << 10;
 
 // A number that, as a size or a count, builds far past the bound (a list of that many values, a
 // picture of that many pixels a row).
@@ -241,18 +242,22 @@ protected:
         return text.size() < 64 ? "the path " + text : "a megabyte of text";
     }
 
-    // A call under the bound, and the calls again when it grew the process by more than a
-    // little and two of them grow it again (not a cache the first call filled once): each ends
-    // or is refused with the bound's error, and the process grew at most by the bound and the
-    // margin.
+    // A call under the bound, and the calls again when two of them grew the process by more
+    // than one did (each keeps what it builds: not a cache the first call filled, which the
+    // second single call finds filled, nor a buffer each call lets go of as it returns): each
+    // ends or is refused with the bound's error, and the process grew at most by the bound and
+    // the margin.
     template <class F>
     void run(const std::string& what, F&& call) {
-        if (runs(what, [&] { return call(1); }) && runs(what, [&] { return call(2); })) runs(what, [&] { return call(kTimes); });
+        if (!runs(what, [&] { return call(1); })) return;
+        const std::optional<int64_t> once = runs(what, [&] { return call(1); });
+        const std::optional<int64_t> twice = once ? runs(what, [&] { return call(2); }) : std::nullopt;
+        if (twice && *twice - *once >= kRepeatedFrom) runs(what, [&] { return call(kTimes); });
     }
-    // The call `calls` made under the bound; whether it ran to its end and grew the process by
-    // kRepeatedFrom or more.
+    // The calls `calls` made under the bound; how much they grew the process, when they ran to
+    // their end.
     template <class F>
-    bool runs(const std::string& what, F&& calls) {
+    std::optional<int64_t> runs(const std::string& what, F&& calls) {
         std::snprintf(walk::current, sizeof walk::current, "%s", what.c_str());
         walk::progress.fetch_add(1, std::memory_order_relaxed);
         const MemoryLimit limit((rt::ScriptMemory::held() >> 20) + kBoundMb);
@@ -276,7 +281,8 @@ protected:
         EXPECT_TRUE(endedOrRefused(outcome)) << what << ": " << outcome << traced;
         EXPECT_LE(grown, kMostGrowth) << what << " grew the process by " << (grown >> 20) << " MB: " << outcome << traced;
         traces.clear();
-        return outcome == "done" && grown >= kRepeatedFrom;
+        if (outcome != "done") return std::nullopt;
+        return grown;
     }
 
     // Whether a drive ran to its end or raised a script error: one of memory is the bound's (in
