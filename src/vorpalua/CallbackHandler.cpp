@@ -1,6 +1,10 @@
 #include "vorpalua/CallbackHandler.h"
 
+#include <lua.hpp>
+
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "runtime/Error.h"
 #include "states/PlayState.h"
@@ -25,12 +29,17 @@ rt::Value localFunction(lua_State* l, const std::string& name) {
 // Finds the function; a failed lookup (no play state) comes back to the script as a host error.
 int dispatch(lua_State* l, std::string_view fname) {
     rt::Value function;
+    std::optional<std::string> failure;
     try {
         const std::string name(fname);
         function = rt::deref(llua::Lua_helper::callbacks).get(name);
         if (function.isNull()) function = localFunction(l, name);
     } catch (const std::exception& error) {
-        return llua::Lua_helper::hostError(l, error);
+        failure = llua::Lua_helper::hostError(error);
+    }
+    if (failure) {
+        lua_pushlstring(l, failure->data(), failure->size());
+        return llua::Lua_helper::kRaise;
     }
     if (function.isNull()) return 0;
     return llua::Lua_helper::runCallback(l, function);

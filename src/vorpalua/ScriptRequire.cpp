@@ -3,8 +3,12 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
 
 #include "backend/GameFiles.h"
+#include "vorpalua/llua/Lua_helper.h"
 
 namespace {
 
@@ -15,16 +19,23 @@ int requireEntry(lua_State* l) {
     if (!lua_isnil(l, -1)) return 1;
     lua_pop(l, 1);
     const char* mod = lua_tostring(l, lua_upvalueindex(1));
-    bool found = false;
-    {
-        const std::optional<std::string> path =
-            ScriptRequire::find(name, mod ? std::optional<std::string>(mod) : std::nullopt);
-        if (path) {
-            found = true;
-            lua_pushstring(l, path->c_str());
-        }
+    // The search's failure (its copies of the name refused at the scripts' bound) becomes a Lua
+    // error once it is handled, never passing through Lua's frames.
+    std::optional<std::string> path;
+    std::optional<std::string> failure;
+    try {
+        path = ScriptRequire::find(name, mod ? std::optional<std::string>(mod) : std::nullopt);
+    } catch (const std::exception& error) {
+        failure = llua::Lua_helper::errorText(error);
     }
-    if (!found) return luaL_error(l, "module '%s' not found", name);
+    if (failure) {
+        luaL_where(l, 1);
+        lua_pushlstring(l, failure->data(), failure->size());
+        lua_concat(l, 2);
+        return lua_error(l);
+    }
+    if (!path) return luaL_error(l, "module '%s' not found", name);
+    lua_pushstring(l, path->c_str());
     if (luaL_loadfilex(l, lua_tostring(l, -1), "t") != 0) return lua_error(l);
     lua_pushstring(l, name);
     lua_call(l, 1, 1);

@@ -2,8 +2,6 @@
 
 #include <lua.hpp>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/ScriptNesting.h"
+#include "vorpalua/llua/ExceptionsInFlight.h"
 #include "vorpalua/llua/LuaPatterns.h"
 
 namespace llua {
@@ -125,9 +124,11 @@ void collectEveryStatesGarbage() {
         } const collecting(open->second.get());
         collecting.limits->made.collect();
         // Protected: a finalizer's error ends the collection, not the game.
-        if (!closedWhileCollecting && collecting.limits->depth == 0 && collecting.limits->protectedWork == 0 &&
-            lua_cpcall(collecting.limits->state, collectGarbage, nullptr) != 0)
-            lua_pop(collecting.limits->state, 1);
+        if (!closedWhileCollecting && collecting.limits->depth == 0 && collecting.limits->protectedWork == 0) {
+            const int inFlight = ExceptionsInFlight::count();
+            if (lua_cpcall(collecting.limits->state, collectGarbage, nullptr) != 0) lua_pop(collecting.limits->state, 1);
+            ExceptionsInFlight::checkAfterLua(inFlight, "a collection");
+        }
     }
 }
 
@@ -327,7 +328,9 @@ struct ProtectedWork {
 
 // The protected call's body. A C++ exception of the work is kept for after the call, never let
 // through Lua's frames; a Lua error (a foreign exception to C++, of no C++ type) goes on to the
-// protected call that catches it.
+// protected call that catches it, untouched: a handler that took it and raised it again would
+// count it in flight for good, the runtime being never told that LuaJIT caught it. The program
+// raises only standard exceptions.
 int protectedEntry(lua_State* l) {
     auto* entry = static_cast<ProtectedWork*>(lua_touserdata(l, 1));
     lua_pop(l, 1);
@@ -343,8 +346,7 @@ int protectedEntry(lua_State* l) {
     } counted(limitsOf(l));
     try {
         entry->run(entry->work);
-    } catch (...) {
-        if (!abi::__cxa_current_exception_type()) throw;
+    } catch (const std::exception&) {
         entry->thrown = std::current_exception();
     }
     return 0;
@@ -354,7 +356,9 @@ int protectedEntry(lua_State* l) {
 
 std::optional<std::string> LuaState::protectCall(lua_State* l, void (*run)(void*), void* work) {
     ProtectedWork entry{run, work, nullptr};
+    const int inFlight = ExceptionsInFlight::count();
     const int status = lua_cpcall(l, protectedEntry, &entry);
+    ExceptionsInFlight::checkAfterLua(inFlight, "the game's work on a Lua state");
     if (entry.thrown) std::rethrow_exception(entry.thrown);
     if (status == 0) return std::nullopt;
     size_t length = 0;
@@ -391,12 +395,18 @@ int LuaState::call(lua_State* l, int args, int results, const char* what) {
         return LUA_ERRRUN;
     }
     const rt::ScriptNesting::UncheckedLevel level;
+    const int inFlight = ExceptionsInFlight::count();
     Limits* limits = limitsOf(l);
-    if (!limits) return lua_pcall(l, args, results, 0);
+    if (!limits) {
+        const int status = lua_pcall(l, args, results, 0);
+        ExceptionsInFlight::checkAfterLua(inFlight, what);
+        return status;
+    }
     const rt::ScriptBudget::Call budget(limits->host, what);
     const rt::CycleCollector::Scope collecting(limits->made);
     ++limits->depth;
     int status = lua_pcall(l, args, results, 0);
+    ExceptionsInFlight::checkAfterLua(inFlight, what);
     if (status != 0 && rt::ScriptBudget::spent()) status = kErrTime;
     if (--limits->depth > 0) return status;
     if (std::exchange(limits->outOfTime, false)) lua_sethook(l, budgetHook, LUA_MASKCOUNT, kInstructionsPerCheck);

@@ -61,13 +61,32 @@ std::string quotedValue(const rt::Value& value) {
     return quotedText(value.toString());
 }
 
-// One error's part of the details: "Exception: " and its message.
-std::string errorPart(const std::exception& error) {
+// An error's message: an error's own `message` field when its value has one, else the value.
+std::string messageOf(const std::exception& error) {
     if (const auto* hostError = dynamic_cast<const rt::Error*>(&error)) {
         const rt::Value message = rt::getField(hostError->value(), "message");
-        return "Exception: " + quotedValue(message.isNull() || !hostError->value().isHeap() ? hostError->value() : message);
+        return quotedValue(message.isNull() || !hostError->value().isHeap() ? hostError->value() : message);
     }
-    return "Exception: " + quotedText(error.what());
+    return quotedText(error.what());
+}
+
+// One error's part of the details: "Exception: " and its message.
+std::string errorPart(const std::exception& error) { return "Exception: " + messageOf(error); }
+
+// `describe(error)`, or, when even that is refused at the scripts' bound, `refused` and the bound's
+// message; nothing when the system has no memory left for either.
+template <class F>
+std::string describedOrRefused(const std::exception& error, F&& describe, const char* refused) noexcept {
+    try {
+        return describe(error);
+    } catch (const std::exception&) {
+    }
+    try {
+        const rt::ScriptMemory::Unrefused small;
+        return refused + rt::ScriptMemory::message();
+    } catch (const std::exception&) {
+        return std::string();
+    }
 }
 
 // The details of a host error: the errors it was raised from come first (the innermost
@@ -96,8 +115,21 @@ int printEntry(lua_State* l) {
         luaL_addvalue(&buffer);
     }
     luaL_pushresult(&buffer);
-    Lua_helper::print_function(lua_tostring(l, -1));
-    return 0;
+    size_t length = 0;
+    const char* text = lua_tolstring(l, -1, &length);
+    // What the trace raises becomes a Lua error once it is handled, never passing through Lua's
+    // frames.
+    std::string failure;
+    try {
+        Lua_helper::print_function(std::string(text, length));
+        return 0;
+    } catch (const std::exception& error) {
+        failure = Lua_helper::errorText(error);
+    }
+    luaL_where(l, 1);
+    lua_pushlstring(l, failure.data(), failure.size());
+    lua_concat(l, 2);
+    return lua_error(l);
 }
 
 }  // namespace
@@ -144,6 +176,7 @@ void Lua_helper::__default_trace(const rt::Value& text, const rt::Value&) {
 }
 
 int Lua_helper::runCallback(lua_State* l, const rt::Value& f) {
+    std::string failure;
     try {
         const int count = lua_gettop(l);
         rt::Value result;
@@ -157,27 +190,24 @@ int Lua_helper::runCallback(lua_State* l, const rt::Value& f) {
         Convert::toLua(l, result);
         return 1;
     } catch (const std::exception& error) {
-        return hostError(l, error);
+        failure = hostError(error);
     }
+    lua_pushlstring(l, failure.data(), failure.size());
+    return kRaise;
 }
 
-int Lua_helper::hostError(lua_State* l, const std::exception& error) {
-    if (!sendErrorsToLua) {
-        rt::callValue(trace, rt::Value(errorDetails(error)), position(591, "callback_handler"));
-        throw;
-    }
-    // Nothing is raised from here into Lua's frames, which would take a C++ exception for a Lua
-    // error and never tell the C++ runtime it was caught: details refused at the scripts' bound
-    // are told by the bound's message.
-    std::string message;
+std::string Lua_helper::hostError(const std::exception& error) noexcept {
+    if (sendErrorsToLua) return describedOrRefused(error, [](const std::exception& e) { return "CALLBACK ERROR! " + errorDetails(e); }, "CALLBACK ERROR! Exception: ");
+    // The trace's own failure is left out: the call fails either way.
     try {
-        message = "CALLBACK ERROR! " + errorDetails(error);
+        rt::callValue(trace, rt::Value(errorDetails(error)), position(591, "callback_handler"));
     } catch (const std::exception&) {
-        const rt::ScriptMemory::Unrefused small;
-        message = "CALLBACK ERROR! Exception: " + rt::ScriptMemory::message();
     }
-    lua_pushlstring(l, message.data(), message.size());
-    return kRaise;
+    return errorText(error);
+}
+
+std::string Lua_helper::errorText(const std::exception& error) noexcept {
+    return describedOrRefused(error, [](const std::exception& e) { return messageOf(e); }, "");
 }
 
 void Lua_helper::bind_global_callback(lua_State* l, const std::string& name) {

@@ -44,11 +44,18 @@ public:
     static void __default_trace(const rt::Value& text, const rt::Value& position);
 
     // Calls a host function with the Lua arguments of the call and pushes its result: the
-    // dispatcher's answer. A host error becomes "CALLBACK ERROR! " and its details (kRaise)
-    // while `sendErrorsToLua` is on, else it goes on to the host.
+    // dispatcher's answer. A host error becomes a Lua error (kRaise), of the message `hostError`
+    // gives.
     static int runCallback(lua_State* l, const rt::Value& f);
-    // The dispatcher's answer to a host error being handled (called inside its catch).
-    static int hostError(lua_State* l, const std::exception& error);
+    // The message of the Lua error a host error becomes, for a dispatcher to push once the error
+    // is handled (called inside its catch): "CALLBACK ERROR! " and its details while
+    // `sendErrorsToLua` is on; else the details go to `trace` and the message is the error's own.
+    // No C++ exception is ever let into Lua's frames, which would take it for a Lua error and never
+    // tell the C++ runtime it was caught (the runtime would count it in flight for good).
+    static std::string hostError(const std::exception& error) noexcept;
+    // An error's message for a Lua error: at most the first 4096 characters of its text; the
+    // scripts' bound's message when even that is refused at the bound.
+    static std::string errorText(const std::exception& error) noexcept;
 
     // The binding layer below the registry.
     static void bind_global_callback(lua_State* l, const std::string& name);
