@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,10 +29,12 @@ public:
         return *crews;
     }
 
-    void add(std::shared_ptr<Queue> queue, std::vector<std::thread> threads) {
+    // Takes the threads only once nothing can fail: when it raises, they are still the caller's.
+    void add(const std::shared_ptr<Queue>& queue, std::vector<std::thread>& threads) {
         const std::lock_guard lock(mutex_);
         joinEnded();
-        crews_.push_back({std::move(queue), std::move(threads), ::getpid()});
+        if (crews_.size() == crews_.capacity()) crews_.reserve(std::max<size_t>(8, 2 * crews_.size()));
+        crews_.push_back({queue, std::move(threads), ::getpid()});
     }
 
     // Joins the workers of the queues stopped whose workers have all returned.
@@ -89,8 +93,31 @@ void FixedThreadPool::start() {
     owner_ = ::getpid();
     std::vector<std::thread> threads;
     queue_->working = workers_;
-    for (int32_t i = 0; i < workers_; ++i) threads.emplace_back([queue = queue_] { work(queue); });
-    Crews::get().add(queue_, std::move(threads));
+    // A start that fails part way (a thread the system refused, room for the lists refused at the
+    // scripts' bound) stops and joins the threads started so far, which a std::thread needs
+    // before it goes, and leaves the pool shut down.
+    const auto stopStarted = [&] {
+        {
+            const std::lock_guard lock(queue_->mutex);
+            queue_->stopping = true;
+            queue_->working -= workers_ - static_cast<int32_t>(threads.size());
+            queue_->giveBackIfDone();
+        }
+        shutDown_ = true;
+        queue_->wake.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    };
+    try {
+        threads.reserve(static_cast<size_t>(workers_));
+        for (int32_t i = 0; i < workers_; ++i) threads.emplace_back([queue = queue_] { work(queue); });
+        Crews::get().add(queue_, threads);
+    } catch (const std::system_error& refused) {
+        stopStarted();
+        throw Error(Value(std::string("The thread pool's threads could not start (") + refused.what() + ")"));
+    } catch (...) {
+        stopStarted();
+        throw;
+    }
 }
 
 void FixedThreadPool::run(std::function<void()> task) {

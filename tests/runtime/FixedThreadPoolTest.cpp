@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <future>
 #include <thread>
 
+#include "runtime/AddressSanitizer.h"
+#include "runtime/Error.h"
 #include "runtime/FixedThreadPool.h"
 #include "runtime/Mutex.h"
 
@@ -43,6 +50,42 @@ TEST(FixedThreadPool, AnIdlePoolsThreadsEndWithIt) {
         else pool->shutdown();
         EXPECT_LE(threadsNow(), before) << (letGo ? "let go of" : "shut down");
     }
+}
+
+// A pool whose threads the system refuses part way through its start (the address space bounded
+// to what the process has mapped, so that only stacks the C library kept from threads that ended
+// can be had): the start fails with a script error, joining every thread it started, and the
+// process goes on. In a child process, which alone has the bound; not under AddressSanitizer,
+// whose own mappings a thread needs.
+TEST(FixedThreadPool, AStartTheSystemRefusesPartWayJoinsWhatItStarted) {
+#ifdef RT_ADDRESS_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer ends the process when it cannot map a thread's own memory";
+#endif
+    const auto refusedPartWay = [] {
+        rt::make<rt::FixedThreadPool>(4)->shutdown();  // their stacks are kept for the next threads
+        const int before = threadsNow();
+        std::ifstream statm("/proc/self/statm");
+        size_t pages = 0;
+        statm >> pages;
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit bounded = saved;
+        bounded.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + (size_t(1) << 20);
+        setrlimit(RLIMIT_AS, &bounded);
+        std::string error;
+        try {
+            rt::make<rt::FixedThreadPool>(64);
+        } catch (const rt::Error& e) {
+            error = e.value().toString();
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        if (error.find("The thread pool's threads could not start") == std::string::npos) return 1;
+        if (threadsNow() != before) return 2;
+        auto pool = rt::make<rt::FixedThreadPool>(2);  // the process goes on
+        pool->shutdown();
+        return threadsNow() == before ? 0 : 3;
+    };
+    EXPECT_EXIT(std::_Exit(refusedPartWay()), testing::ExitedWithCode(0), "");
 }
 
 TEST(Mutex, CountsItsHolderAndIgnoresOtherReleases) {
