@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Error.h"
+#include "runtime/RunningScript.h"
 #include "runtime/ScriptErrand.h"
 #include "runtime/ThreadsAtExit.h"
 
@@ -91,6 +92,7 @@ FixedThreadPool::~FixedThreadPool() { shutdown(); }
 
 void FixedThreadPool::start() {
     owner_ = ::getpid();
+    queue_->process = owner_;
     std::vector<std::thread> threads;
     queue_->working = workers_;
     // A start that fails part way (a thread the system refused, room for the lists refused at the
@@ -150,20 +152,38 @@ void FixedThreadPool::shutdown() {
         queue_->stopping = true;
         return;
     }
+    stop(*queue_);
+}
+
+void FixedThreadPool::stop(Queue& queue) {
+    if (queue.process != ::getpid()) return;
     bool idle = false;
     {
-        std::lock_guard lock(queue_->mutex);
-        queue_->stopping = true;
-        queue_->giveBackIfDone();
-        idle = queue_->tasks.empty() && queue_->busy == 0;
+        std::lock_guard lock(queue.mutex);
+        queue.stopping = true;
+        queue.giveBackIfDone();
+        idle = queue.tasks.empty() && queue.busy == 0;
     }
-    queue_->wake.notify_all();
+    queue.wake.notify_all();
     if (idle) {
         // No worker holds a task: each returns as soon as it wakes.
-        std::unique_lock lock(queue_->mutex);
-        queue_->returned.wait(lock, [&] { return queue_->working == 0; });
+        std::unique_lock lock(queue.mutex);
+        queue.returned.wait(lock, [&] { return queue.working == 0; });
     }
     Crews::get().joinEnded();
+}
+
+void FixedThreadPool::Queue::scriptEnded() noexcept {
+    endedWithScript = true;
+    try {
+        stop(*this);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "a thread pool did not stop with its script: %s\n", error.what());
+    }
+}
+
+void FixedThreadPool::endWithTheRunningScript() {
+    if (ScriptHost* script = RunningScript::currentHost()) script->endsWithIt(queue_);
 }
 
 int32_t FixedThreadPool::hardwareThreads() { return static_cast<int32_t>(std::thread::hardware_concurrency()); }
@@ -204,7 +224,11 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
 
 // Scripts may make a pool and shut it down; the size is kept to what a machine can run.
 RT_REFLECT(FixedThreadPool, "sys.thread.FixedThreadPool", Object) {
-    r.construct([](Args a) { return make<FixedThreadPool>(std::clamp(a.integer(0, 1), 1, 256)); });
+    r.construct([](Args a) {
+        Ref<FixedThreadPool> pool = make<FixedThreadPool>(std::clamp(a.integer(0, 1), 1, 256));
+        pool->endWithTheRunningScript();
+        return pool;
+    });
     r.method("shutdown", &FixedThreadPool::shutdown);
 }
 

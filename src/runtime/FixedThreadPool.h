@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "runtime/Reflect.h"
+#include "runtime/ScriptHost.h"
 #include "runtime/ScriptStarts.h"
 
 namespace rt {
@@ -24,7 +26,8 @@ namespace rt {
 // queued during a script's work runs as that script's errand (ScriptErrand). Scripts reach the
 // pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
 // The workers of a pool a script makes count against the scripts' bound on threads (ScriptStarts)
-// until they have returned, after its shutdown.
+// until they have returned, after its shutdown. A pool a script makes by name is shut down as the
+// script ends, wherever the game holds it (a field of a game object, a static).
 class FixedThreadPool final : public Object {
     RT_CLASS(FixedThreadPool);
 
@@ -36,14 +39,17 @@ public:
 
     void run(std::function<void()> task);
     void shutdown();
-    bool isShutDown() const { return shutDown_; }
+    bool isShutDown() const { return shutDown_ || queue_->endedWithScript.load(std::memory_order_relaxed); }
+    // Made by name: the pool is shut down as the script whose call runs now ends, if any.
+    void endWithTheRunningScript();
     int32_t size() const { return workers_; }
     // The number of logical processors; 0 when the system cannot tell.
     static int32_t hardwareThreads();
 
 private:
-    // What the workers share with the pool; they keep it alive until they end.
-    struct Queue {
+    // What the workers share with the pool; they keep it alive until they end. It ends with the
+    // script that made the pool, if any.
+    struct Queue final : ScriptHost::Ending {
         std::mutex mutex;
         std::condition_variable wake;
         // Signalled as each worker returns.
@@ -57,6 +63,11 @@ private:
         // The workers' share of the scripts' threads: a pool shut down counts until its workers
         // have run what it had queued (giveBackIfDone).
         ScriptStarts::Share started;
+        // The process that started the workers: a forked child has none of them.
+        int64_t process = 0;
+        // Shut down as the script that made the pool ended.
+        std::atomic<bool> endedWithScript = false;
+        void scriptEnded() noexcept override;
         // Gives the share back once the pool is shut down with no task queued or running. Called
         // with the mutex held.
         void giveBackIfDone() noexcept {
@@ -66,6 +77,8 @@ private:
     class Crews;
     static void work(const std::shared_ptr<Queue>& queue);
     void start();
+    // Stops the queue's workers once what it holds has run, joining them when it is idle.
+    static void stop(Queue& queue);
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
     int32_t workers_ = 0;

@@ -27,8 +27,20 @@ ScriptHost::~ScriptHost() {
 void ScriptHost::endLife() noexcept {
     *life_ = nullptr;
     // Data only, no script's code: a life ends the same inside a destructor as anywhere else.
+    for (const std::weak_ptr<Ending>& ending : std::exchange(endings_, {}))
+        if (const std::shared_ptr<Ending> work = ending.lock()) work->scriptEnded();
     for (const Held& made : std::exchange(made_, {}))
         if (const Life life = made.lock(); life && *life) (*life)->endLife();
+}
+
+void ScriptHost::endsWithIt(std::weak_ptr<Ending> work) {
+    if (ended()) {
+        if (const std::shared_ptr<Ending> running = work.lock()) running->scriptEnded();
+        return;
+    }
+    // Work already gone is dropped as the list grows, so a script making many keeps only what runs.
+    std::erase_if(endings_, [](const std::weak_ptr<Ending>& ending) { return ending.expired(); });
+    endings_.push_back(std::move(work));
 }
 
 void ScriptHost::markStopped() noexcept {

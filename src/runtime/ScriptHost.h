@@ -39,8 +39,21 @@ public:
     const std::shared_ptr<Mark>& mark() const noexcept { return mark_; }
     bool ended() const noexcept { return !*life_; }
     // The script has ended (stopped, destroyed): nothing it handed out runs from now on, nor does
-    // anything of the scripts it made.
+    // anything of the scripts it made, and what it set running on threads of its own ends.
     void endLife() noexcept;
+
+    // Work a script set running on threads of its own (a thread pool it made), which ends with
+    // the script wherever the game holds it. Ending joins no script code.
+    class Ending {
+    public:
+        virtual void scriptEnded() noexcept = 0;
+
+    protected:
+        ~Ending() = default;
+    };
+    // `work` ends as this script ends, at once when it has ended. Held weakly: work gone before
+    // is passed over.
+    void endsWithIt(std::weak_ptr<Ending> work);
 
     // The game takes the script into its own script lists. Started by the game of its own, it is
     // the game's from now on and no longer ends with the script that made it; started on a
@@ -91,6 +104,7 @@ private:
     Held maker_;
     // The lives of the scripts this one made and that are still its own.
     std::vector<Held> made_;
+    std::vector<std::weak_ptr<Ending>> endings_;
     ScriptLoadShare load_;
 };
 
