@@ -197,7 +197,9 @@ int Lua_helper::runCallback(lua_State* l, const rt::Value& f) {
 }
 
 std::string Lua_helper::hostError(const std::exception& error) noexcept {
-    if (sendErrorsToLua) return describedOrRefused(error, [](const std::exception& e) { return "CALLBACK ERROR! " + errorDetails(e); }, "CALLBACK ERROR! Exception: ");
+    if (sendErrorsToLua)
+        return describedOrRefused(
+            error, [](const std::exception& e) { return "CALLBACK ERROR! " + errorDetails(e); }, "CALLBACK ERROR! Exception: ");
     // The trace's own failure is left out: the call fails either way.
     try {
         rt::callValue(trace, rt::Value(errorDetails(error)), position(591, "callback_handler"));
