@@ -326,7 +326,10 @@ protected:
         className_ = c.name();
         hscript_ = nullptr;
         try {
+            // Both scripts make their object of the class before the first run counts the threads
+            // live: a pool made as the Lua script's object is the drive's, not a run's.
             hscript();
+            lua();
         } catch (const rt::Error& e) {
             ADD_FAILURE() << c.name() << ": its script does not run: " << e.what();
             return;
