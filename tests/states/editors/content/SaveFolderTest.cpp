@@ -27,7 +27,9 @@ protected:
         // A dialog program in place of the desktop's, which writes down what it was asked.
         const std::string bin = dir.file("bin");
         std::filesystem::create_directories(bin);
-        dialogtest::writeFile(bin + "/zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.file("arguments") + "'\nexit 1\n");
+        // Written aside and moved into place, so the test never reads it half written.
+        dialogtest::writeFile(bin + "/zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.file("arguments.part") + "'\nmv '" +
+                                                   dir.file("arguments.part") + "' '" + dir.file("arguments") + "'\nexit 1\n");
         std::filesystem::permissions(bin + "/zenity", std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         env.set("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
@@ -35,9 +37,12 @@ protected:
         std::filesystem::create_directories("mods/mymod");
         Mods::currentModDirectory = "mymod";
     }
-    // The path the last dialog proposed, once its program has run.
+    // The path the last dialog proposed, once its program has run (the bound is for that outside
+    // process only).
     std::string proposed() {
-        for (int32_t i = 0; i < 600 && !std::filesystem::exists(dir.file("arguments")); ++i) frames(1);
+        EXPECT_TRUE(dialogtest::drainUntil([&] { return std::filesystem::exists(dir.file("arguments")); },
+                                           std::chrono::seconds(60), [&] { frames(1); }))
+            << "the dialog's program ran";
         std::istringstream arguments(dialogtest::readFile(dir.file("arguments")));
         for (std::string argument; std::getline(arguments, argument);)
             if (argument.starts_with("--filename=")) return argument.substr(11);
