@@ -64,6 +64,20 @@ TEST(FunctionCaptures, HoldTheLocalsTheirLiteralNames) {
          "t=1 up "},
         {"var g = 5; function mk() { var h = 1; return function() switch (g) { case 5: return h; default: return 0; }; } mk()",
          "g=5 h=1 "},
+        // (One literal made on frames of one function literal's values that captured other
+        // names, in turn: on the first, `c` is no local.)
+        {"var fs = []; for (i in 0...2) { if (i == 1) var c = 10; fs.push(function() return function() return c); } "
+         "fs[0](); fs[1]()",
+         "c=10 "},
+        {"var fs = []; for (i in 0...2) { if (i == 1) var c = 10; fs.push(function() return function() return c); } "
+         "fs[0](); fs[1](); fs[0]()",
+         ""},
+        {"var fs = []; for (i in 0...2) { if (i == 1) var c = 10; fs.push(function() { var d = i; return function() return d + c; }); } "
+         "fs[0](); fs[1](); fs[0]()",
+         "d=0 "},
+        {"var fs = []; for (i in 0...2) { if (i == 1) var c = 10; fs.push(function() { var d = i; return function() return d + c; }); } "
+         "fs[0](); fs[1]()",
+         "c=10 d=1 "},
         {manyInACall.c_str(), "v3=3 v20=20 "},
         {allInACall.c_str(), all.c_str()},
         // (Every local when the body, or a literal in it, reads locals by name.)

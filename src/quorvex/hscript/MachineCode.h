@@ -337,10 +337,14 @@ struct MachineFunction {
     };
     mutable NamesLayout lastNames;
     // The frame slot of each name the literal captures (InterpFunction::Captures::names, as found
-    // at `at`), or Declared::kNoSlot for a name the program has none for.
+    // at `at`), or Declared::kNoSlot for a name the program has none for; and the names number
+    // (InterpFunction::namesKey) of the last function on whose call's frame a value was made that
+    // captured none of the names the frame began with (0 for none): a value made on a frame of a
+    // function of that number captures only names the frame added.
     struct CaptureSlots {
         uint64_t at = UINT64_MAX;
         std::vector<uint32_t> of;
+        uint64_t noneOfBase = 0;
     };
     mutable CaptureSlots captureSlots;
     // The captured names of the last value made elsewhere (a frame that added names, the top

@@ -1053,6 +1053,11 @@ private:
     // the locals the walk would have in place, in their order; `onlyBase`: of those the frame
     // began with.
     Locals capturedNamed(bool& onlyBase, const MachineFunction& f, const InterpFunction::Captures& c);
+    // The same on a call's frame when none of the names the frame began with is captured: the
+    // captured names the frame added, in the order it added them, each given to `keep`; false,
+    // giving none, past a few of them.
+    template <class Keep>
+    bool capturedAdded(bool& onlyBase, const MachineFunction::CaptureSlots& slots, Keep&& keep);
     // Whether the name of slot `j` may be among them: while a call's frame holds its locals, only
     // if it is among those the frame began with or added.
     bool mayCaptureName(uint32_t j) {
@@ -2604,6 +2609,7 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
         slots.at = c.at;
         slots.of.clear();
         for (const rt::Name n : c.names) slots.of.push_back(slotNamed(n));
+        slots.noneOfBase = 0;
     }
     Locals l;
     // (The list takes its room with its first entry: a function that captures nothing has none.)
@@ -2613,6 +2619,9 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
     };
     if (frame_ && !frame_->installed()) {
         const InterpFunction& fn = frame_->fn();
+        if (slots.noneOfBase == fn.namesKey()) [[likely]] {
+            if (capturedAdded(onlyBase, slots, keep)) return l;
+        }
         for (const LocalSlot& s : fn.captured())
             if (c.has(s.name)) keep(s);
         const auto& params = fn.params();
@@ -2625,6 +2634,7 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
             if (entry == l.end()) keep({params[i].name, var});
             else entry->var = var;
         }
+        if (l.empty()) slots.noneOfBase = fn.namesKey();
     } else {
         const size_t base = std::min<size_t>(baseCount_, in_.locals.size());
         for (size_t i = 0; i < base; ++i)
@@ -2667,6 +2677,23 @@ Locals Machine::capturedNamed(bool& onlyBase, const MachineFunction& f, const In
     if (count > 1) std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
     for (uint32_t i = 0; i < count; ++i) keep({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
     return l;
+}
+
+template <class Keep>
+bool Machine::capturedAdded(bool& onlyBase, const MachineFunction::CaptureSlots& slots, Keep&& keep) {
+    // (As capturedNamed's last part makes it when the list holds nothing else: a name's slot
+    // listed twice is one name, taken once.)
+    uint32_t added[kListedAppearances];
+    uint32_t count = 0;
+    for (const uint32_t j : slots.of) {
+        if (j == Declared::kNoSlot || !slots_[j].order || std::find(added, added + count, j) != added + count) continue;
+        if (count == kListedAppearances) return false;
+        added[count++] = j;
+    }
+    onlyBase = count == 0;
+    if (count > 1) std::sort(added, added + count, [&](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+    for (uint32_t i = 0; i < count; ++i) keep({p_.slotNames[added[i]], rt::Ref<LocalVar>(recordOf(added[i]))});
+    return true;
 }
 
 inline void Machine::endDeclarations() {
