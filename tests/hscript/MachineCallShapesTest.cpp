@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(CallsOfEveryShape, SameValueWithTheHost, testing::Value
     "r.push(attempt(f, 2)); r",
     // Functions reached through records, arrays and maps; the result of one call the callee of the next.
     "function mk(k) return function(x) return x + k; var o = {f: mk(1)}; var a = [mk(2), mk(3)]; var m = ['g' => mk(4)]; "
-    "var r = [o.f(1), a[1](1), m['g'](1), mk(5)(1), a[0](a[1](o.f(0)))]; r"));
+    "var r = [o.f(1), a[1](1), m['g'](1), mk(5)(1), a[0](a[1](o.f(0)))]; r",
+    // Callees that declare nothing: calling those that do, and handing the interpreter to native
+    // code that writes its declaration log by a name the callee never reads.
+    "function g(n) { var t = n; { var u = t; } return t; } function f(n) return g(n) + g(n + 1); var r = []; "
+    "for (i in 0...3) { var k = i; r.push(f(i)); r.push(self.declared.length); } r",
+    "var a = 1; function f(o, k, v) { hostSet(o, k, v); return 0; } var r = []; "
+    "for (i in 0...2) { var t = i; r.push(f(self, 'declared', self.declared.concat(self.declared))); r.push(self.declared.length); } r"));
 
 INSTANTIATE_TEST_SUITE_P(FailuresCaughtBelowTheirFrames, SameValueWithTheHost, testing::Values(
     // Caught by a try: callees declaring the caller's names, in blocks, loops and parameters,

@@ -433,6 +433,7 @@ struct MachineProgram {
 
     bool runnable = false;  // false: the body runs on the resolved form
     mutable bool linked = false;  // every step's MachineInstr::run is set
+    bool declaresNone = false;  // no step declares a name (declaredSlots is empty)
     uint64_t serial = 0;    // a number no other program of the process has had (never 0)
     const Expr* root = nullptr;
     int maxDepth = 0;       // the deepest nesting level of a node the machine runs itself

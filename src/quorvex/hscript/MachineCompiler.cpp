@@ -197,6 +197,7 @@ public:
                 p_.storage[j] = p_.registers++;
                 p_.declaredSlots.push_back(j);
             }
+        p_.declaresNone = p_.declaredSlots.empty();
         for (const InitInPlace& init : initsInPlace_) makeInPlace({init.begin, init.end}, init.made, p_.storage[init.slot]);
     }
 

@@ -2704,7 +2704,9 @@ inline void Machine::endDeclarations() {
 
 inline void Machine::leave() {
     CallFrame& f = *frame_;
-    endDeclarations();
+    // A body that declares nothing and ran only machine steps left the log as it found it (the
+    // frames of its calls took back what theirs declared).
+    if (!(quiet_ && p_.declaresNone)) endDeclarations();
     if (f.installed()) {
         uninstall();
         f.saved.reset();
