@@ -13,7 +13,8 @@ namespace {
 // comparison at the root; their results pushed, returned, stored in a field, passed on, branched on
 // and stored into a local, with failures caught; the order of the walk's reads: a name copied
 // before a call changes it, a name and a field read after it; and a tree holding more operands at
-// once than the step's own stack holds; runs of sums broken by a text or a comparison inside them.
+// once than the step's own stack holds; runs of sums broken by a text or a comparison inside them;
+// several runs in one body, which loops, a switch and branches jump to and past.
 INSTANTIATE_TEST_SUITE_P(ArithRunsOfEveryOperand, SameValueAsTheTreeWalk, testing::Values(
     "function f(v) return v; var xs = [7, -7, 0, 2147483647, -2147483648, 4.0, 2.5, 0 / 0, null, 'a', true]; "
     "var ys = [3, -3, 0, 1.5, 'b']; var r = []; for (x in xs) for (y in ys) { try { r.push(f(x) * 2 + 1); "
@@ -39,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(ArithRunsOfEveryOperand, SameValueAsTheTreeWalk, testin
     "function f(v) return v; var r = []; for (x in [2, 1.5, 'g']) { r.push(f(x) + 'a' + f(x) * 2 + f(1) * 3 + ':' + (f(x) - 1) * 4); "
     "r.push((f(x) * 2 > f(1)) == (f(x) * 3 + 1 < 9)); r.push('n' + (f(x) * 2 + f(1) * 3) + f(x) % 2 + (f(x) << 1 | 1)); } r",
     "function f(v) return v; var x = 2.5; f(x) * 2 + 1", "function f(v) return v; 100 + f(1.5) * 10 + f(2) * 5",
+    "function f(v) return v; var r = []; var i = 0; while (f(i) * 2 + 1 < 11) { switch (f(i) % 3 * 2 + 0) { "
+    "case 0: r.push(f(i) * 3 - f(1) * 2); case 2: r.push(f(i) + f(2) * f(i) - 1); default: r.push(100 - f(i) * 4 + f(3) % 2); } "
+    "if (f(i) * 5 - 3 > 7) r.push(f(i) << 1 | f(1) * 2); else r.push((f(i) * 7 + f(2)) % 5); i++; } r",
     "function f(v) return v; function g(a) { var k = f(a) * 2 - 1; return k; } g(3.5) + 0",
     "function f(v) return v; var r = [for (x in [1, 2.5]) f(x) - (f(2) - (f(3) - (f(4) - (f(5) - (f(6) - (f(7) - (f(8) - (f(9) - (f(10) - (f(11) - (f(12) - (f(13) - (f(14) - (f(15) - (f(16) - (f(17) - (f(18) - (f(19) - (f(20) - (1))))))))))))))))))))]; r"));
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "quorvex/hscript/InterpValues.h"
@@ -62,12 +61,22 @@ MachineArith::Form arithForm(const std::vector<MachineArith::Node>& nodes) {
 // of any tree leaves none to a run that holds it, whatever the run's end.
 std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_t end, size_t& reach) {
     MachineArith a;
-    std::unordered_map<uint32_t, std::vector<MachineArith::Node>> results;  // by register: a step's, not read yet
-    std::vector<uint32_t> written;
-    const auto operand = [&](const MachineArg& x, std::vector<MachineArith::Node>& out) {
+    // Each step's nodes in one list kept between searches, and the results not read yet by their
+    // register and their nodes there: a run is short, so they are searched in order.
+    struct Result {
+        uint32_t reg, from, to;
+    };
+    static thread_local std::vector<MachineArith::Node> nodes;
+    static thread_local std::vector<Result> results;
+    static thread_local std::vector<uint32_t> written;
+    nodes.clear();
+    results.clear();
+    written.clear();
+    const auto operand = [&](const MachineArg& x) {
         if (x.kind == MachineArg::Reg) {
-            if (auto r = results.find(x.index); r != results.end()) {
-                out.insert(out.end(), r->second.begin(), r->second.end());
+            const auto r = std::find_if(results.begin(), results.end(), [&](const Result& k) { return k.reg == x.index; });
+            if (r != results.end()) {
+                for (uint32_t i = r->from; i < r->to; ++i) nodes.push_back(nodes[i]);
                 results.erase(r);
                 return true;
             }
@@ -77,10 +86,10 @@ std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_
         if (x.kind == MachineArg::Const) {
             const Value& c = p.constants[x.index];
             if (!c.isNumber()) return false;
-            out.push_back({.code = MachineArith::kConstant, .number = v::numberOf(c)});
+            nodes.push_back({.code = MachineArith::kConstant, .number = v::numberOf(c)});
             return true;
         }
-        out.push_back({.code = x.kind == MachineArg::Name ? uint8_t{MachineArith::kName} : uint8_t{MachineArith::kOperand}, .leaf = x});
+        nodes.push_back({.code = x.kind == MachineArg::Name ? uint8_t{MachineArith::kName} : uint8_t{MachineArith::kOperand}, .leaf = x});
         return true;
     };
     reach = end;
@@ -93,26 +102,27 @@ std::optional<MachineArith> runTree(const MachineProgram& p, size_t begin, size_
             reach = comparison ? i + 1 : i;
             return std::nullopt;
         }
-        std::vector<MachineArith::Node> nodes;
+        const auto from = static_cast<uint32_t>(nodes.size());
         // (A register's or a second result's failure is also the same for every end past the step.)
-        if (!operand(ins.a, nodes) || !operand(ins.b, nodes)) {
+        if (!operand(ins.a) || !operand(ins.b)) {
             reach = i;
             return std::nullopt;
         }
         nodes.push_back({static_cast<uint8_t>(ins.bop)});
         a.operators |= uint64_t{1} << static_cast<unsigned>(ins.bop);
         // (A result no step read before another takes its register is no part of one tree.)
-        if (!results.emplace(ins.dst, std::move(nodes)).second) {
+        if (std::any_of(results.begin(), results.end(), [&](const Result& k) { return k.reg == ins.dst; })) {
             reach = i;
             return std::nullopt;
         }
+        results.push_back({ins.dst, from, static_cast<uint32_t>(nodes.size())});
         written.push_back(ins.dst);
     }
     if (results.size() != 1) {
         reach = end - 1;
         return std::nullopt;
     }
-    a.nodes = std::move(results.begin()->second);
+    a.nodes.assign(nodes.begin() + results[0].from, nodes.begin() + results[0].to);
     return a;
 }
 
@@ -224,10 +234,13 @@ void arithOverBinaryRuns(MachineProgram& p) {
     if (steps.empty()) return;
     // Every place in the code moves past the steps put before it; a jump to a run's first step
     // reaches its Arith step.
-    const auto moved = [&](uint32_t at) {
-        const auto before = std::lower_bound(steps.begin(), steps.end(), at, [](const auto& s, uint32_t x) { return s.first < x; });
-        return static_cast<uint32_t>(at + (before - steps.begin()));
-    };
+    // (Of each place, the number of steps put before it, found once for all.)
+    std::vector<uint32_t> before(n + 1);
+    for (size_t i = 0, k = 0; i <= n; ++i) {
+        while (k < steps.size() && steps[k].first < i) ++k;
+        before[i] = static_cast<uint32_t>(k);
+    }
+    const auto moved = [&](uint32_t at) { return static_cast<uint32_t>(at + (at <= n ? before[at] : steps.size())); };
     MachineSteps code;
     code.reserve(n + steps.size());
     auto next = steps.begin();

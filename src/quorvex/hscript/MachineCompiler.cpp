@@ -1312,9 +1312,11 @@ private:
             case ExprDef::EBinop: {
                 const Op op = opOf(*d);
                 if (!(op <= Op::UShr || (root && op >= Op::Eq && op <= Op::Lt))) return -1;
-                const int l = arithOperators(argExpr(*d, 1), false, depth + 1);
-                const int r = l < 0 ? -1 : arithOperators(argExpr(*d, 2), false, depth + 1);
-                return r < 0 ? -1 : l + r + 1;
+                // (The right operand first: in a chain written left to right it is the short
+                // one, and a text or a call there ends the search at once.)
+                const int r = arithOperators(argExpr(*d, 2), false, depth + 1);
+                const int l = r < 0 ? -1 : arithOperators(argExpr(*d, 1), false, depth + 1);
+                return l < 0 ? -1 : l + r + 1;
             }
             default: return -1;
         }
