@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(RefusedForms, SameAsTheTreeWalk, testing::Values(
     "var r = [];\nfor (i in 0...3) {\n  try {\n    r.push(i);\n    (i) = 2;\n  } catch (e:Dynamic) {\n    r.push('' + e);\n  }\n}\nr"));
 
 // What the interpreter's own fields show from inside each construct: whether a try is running,
-// the declaration log, the locals, as the host reads them by name; and operators replaced so that
+// the declaration log, the locals, as the host reads them by name (a body that declares only inside
+// an operator the walk runs takes its declaration back as it returns); and operators replaced so that
 // the tree walk runs them with signals inside their operands.
 INSTANTIATE_TEST_SUITE_P(ConstructsSeenByName, SameValueWithTheHost, testing::Values(
     "var r = [self.inTry]; try { r.push(self.inTry); try { throw 1; } catch (e:Int) { r.push(self.inTry); } r.push(self.inTry); } "
@@ -206,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(ConstructsSeenByName, SameValueWithTheHost, testing::Va
     "var z = e; r.push([for (k in self.locals.keys()) k]); } r.push(self.declared.length); r",
     "var r = []; switch (1) { case 1: var q = 5; r.push([for (k in self.locals.keys()) k]); r.push(self.locals.get('q').r); } r",
     "var r = []; function f() { var h = 1; function g() return h; return [for (k in self.locals.keys()) k]; } r.push(f()); r",
+    "self.binops.set('=>', function(a, b) return b); var r = []; function f(i) { i => var v = i; return i; } "
+    "for (i in 0...3) { r.push(f(i)); r.push(hostCall(function() { i => var w = i; return i; })); r.push(self.declared.length); } r",
     "var n = 0; var r = []; for (i in 0...5) { if (i == 2) self.binops.set('+', self.binops.get('-')); "
     "n = n + (if (i == 3) continue else 10); r.push(n); if (n < -100) break; } r",
     "var r = []; function f(i) return 1 + (if (i > 1) return 'r' + i else i); "

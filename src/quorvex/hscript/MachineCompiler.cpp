@@ -201,6 +201,14 @@ public:
         for (const InitInPlace& init : initsInPlace_) makeInPlace({init.begin, init.end}, init.made, p_.storage[init.slot]);
     }
 
+    // The body's returns take the log back only when a node its steps were made of (or one the
+    // walk runs) may declare.
+    void finishReturns() {
+        if (declares_) return;
+        for (MachineInstr& ins : p_.code)
+            if (ins.op == MachineOp::Return) ins.flag &= static_cast<uint8_t>(~kReturnRestore);
+    }
+
     void body(const Expr* root) {
         p_.root = root;
         pos_ = root;
@@ -218,12 +226,13 @@ public:
             return;
         }
         // The declaration log is taken back to where it was as the run began (which the run
-        // remembers) only when the body may add to it.
-        const uint8_t restore = mayContain(root, mayDeclare) ? kReturnRestore : 0;
+        // remembers) only when the body may add to it, which is known once its steps are made
+        // (finishReturns).
+        const uint8_t restore = kReturnRestore;
         const rt::Array* items = argArray(*root->e, 0);
         const size_t n = items ? items->items.size() : 0;
         if (n == 0) {
-            emitReturn(restore, nullArg());
+            emitReturn(0, nullArg());
             return;
         }
         for (size_t i = 0; i < n; ++i) {
@@ -530,6 +539,7 @@ private:
 
     // The node handed whole to the tree walk.
     MachineArg walk(const Expr* e, int depth, int32_t want) {
+        declares_ = declares_ || mayContain(e, mayDeclare);
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::Walk, .depth = static_cast<uint16_t>(depth), .dst = dst, .node = e});
         dynamic();
@@ -540,6 +550,7 @@ private:
         const int32_t kind = kindOf(e);
         if (kind < 0) throw Unsupported{};
         note(depth);
+        declares_ = declares_ || mayDeclare(kind);
         if (e != p_.root) watch(e);
         const rt::EnumValue& d = *e->e;
         switch (kind) {
@@ -555,7 +566,11 @@ private:
             }
             case ExprDef::EParent:
             case ExprDef::ECheckType: pos_ = e; return expr(argExpr(d, 0), depth + 1, want);
-            case ExprDef::EMeta: pos_ = e; return expr(argExpr(d, 2), depth + 1, want);
+            case ExprDef::EMeta:
+                // (What its arguments hold counts as what the walk would look at.)
+                declares_ = declares_ || mayContain(e, mayDeclare);
+                pos_ = e;
+                return expr(argExpr(d, 2), depth + 1, want);
             case ExprDef::EField: {
                 pos_ = e;
                 const uint32_t mark = top_;
@@ -1849,6 +1864,7 @@ private:
 
     static std::string operatorText(Op op) { return kOperatorTexts[static_cast<size_t>(op)]; }
     bool generalOnly_ = false;  // compiling the full steps behind an Arith step
+    bool declares_ = false;     // a node of the steps made may add to the declaration log
     int loopsOpen_ = 0;         // the loops (their conditions too) the steps made here are in
     bool arithWaits_ = false;   // the last Arith step's full steps wait (fallbackWaits)
     bool inTextSum_ = false;    // compiling a sum added to a text (holdsText)
@@ -2098,6 +2114,7 @@ std::unique_ptr<MachineProgram> compileMachine(const Expr* body, bool fullFallba
         KeptRoom watched(p->watched);
         KeptRoom held(p->held);
         compiler.body(body);
+        compiler.finishReturns();
         compiler.placeLocals();
         steps.finish();
         names.finish();
