@@ -1430,14 +1430,15 @@ private:
     }
     static bool isSum(const Expr* e) { return kindOf(e) == ExprDef::EBinop && opOf(*e->e) == Op::Add; }
     // Whether a sum holds a text constant (in parentheses or not) within a few levels (a text of a
-    // concatenation is seldom far from the sum added to it).
+    // concatenation is seldom far from the sum added to it). (The right operand first: in a chain
+    // written left to right it is the near one.)
     static bool holdsText(const Expr* e, int depth = 0) {
         if (depth > 8) return false;
         switch (kindOf(e)) {
             case ExprDef::EConst: return !isNumberConstant(*e->e);
             case ExprDef::EParent: return holdsText(argExpr(*e->e, 0), depth + 1);
             case ExprDef::EBinop:
-                return opOf(*e->e) == Op::Add && (holdsText(argExpr(*e->e, 1), depth + 1) || holdsText(argExpr(*e->e, 2), depth + 1));
+                return opOf(*e->e) == Op::Add && (holdsText(argExpr(*e->e, 2), depth + 1) || holdsText(argExpr(*e->e, 1), depth + 1));
             default: return false;
         }
     }
@@ -2093,7 +2094,8 @@ public:
     }
 
 private:
-    static constexpr size_t kLongestKept = 512;
+    // (A room of up to 64 KiB: 512 steps, thousands of the smaller items.)
+    static constexpr size_t kLongestKept = 65536 / sizeof(typename List::value_type);
     static inline thread_local List room_;
     static inline thread_local bool inUse_ = false;
     List& made_;
