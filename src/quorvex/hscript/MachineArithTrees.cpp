@@ -243,11 +243,14 @@ void arithOverBinaryRuns(MachineProgram& p) {
     const auto moved = [&](uint32_t at) { return static_cast<uint32_t>(at + (at <= n ? before[at] : steps.size())); };
     MachineSteps code;
     code.reserve(n + steps.size());
-    auto next = steps.begin();
-    for (size_t i = 0; i < n; ++i) {
-        if (next != steps.end() && next->first == i) code.push_back((next++)->second);
-        code.push_back(p.code[i]);
+    // (The steps between two Arith steps copied as one range.)
+    size_t from = 0;
+    for (const auto& [at, step] : steps) {
+        code.insert(code.end(), p.code.begin() + static_cast<ptrdiff_t>(from), p.code.begin() + static_cast<ptrdiff_t>(at));
+        code.push_back(step);
+        from = at;
     }
+    code.insert(code.end(), p.code.begin() + static_cast<ptrdiff_t>(from), p.code.end());
     for (MachineInstr& ins : code) {
         ins.target = moved(ins.target);
         if (ins.op == MachineOp::CheckOp && (ins.flag & (kCheckJumpsOnFalse | kCheckJumpsOnTrue))) ins.args = moved(ins.args);

@@ -868,10 +868,13 @@ private:
     MachineArg functionOf(const Expr* e, int depth, int32_t want) {
         const rt::EnumValue& d = *e->e;
         pos_ = e;
+        // (The names of a parameter's fields made once, and its name read from its text.)
+        static const rt::Name nameField("name"), optField("opt");
         std::vector<InterpFunction::Param> params;
-        if (const rt::Array* list = argArray(d, 0))
-            for (const Value& a : list->items)
-                params.push_back({rt::Name(rt::getField(a, "name").toString()), rt::getField(a, "opt").toBool()});
+        if (const rt::Array* list = argArray(d, 0)) {
+            params.reserve(list->items.size());
+            for (const Value& a : list->items) params.push_back({nameOf(rt::getField(a, nameField)), rt::getField(a, optField).toBool()});
+        }
         ExprRef body(argExpr(d, 1));
         auto signature = rt::make<InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
         const uint32_t site = signature->name.empty() ? 0 : declaredSite(rt::Name(signature->name), e);
