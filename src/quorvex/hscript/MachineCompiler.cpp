@@ -323,7 +323,8 @@ private:
     uint32_t declaredSite(rt::Name n, const Expr* node) {
         const uint32_t site = nameSite(n, node);
         const uint32_t slot = p_.names[site].slot;
-        if (declared_.size() <= slot) declared_.resize(slot + 1, false);
+        // (Grown by at least its length: a body's names are declared one by one.)
+        if (declared_.size() <= slot) declared_.resize(std::max<size_t>(slot + 1, 2 * declared_.size()), false);
         declared_[slot] = true;
         declarations_.push_back(slot);
         return site;
@@ -877,7 +878,7 @@ private:
         }
         ExprRef body(argExpr(d, 1));
         auto signature = rt::make<InterpFunction::Signature>(textOf(argOf(d, 2)), std::move(params), body.get() != nullptr);
-        const uint32_t site = signature->name.empty() ? 0 : declaredSite(rt::Name(signature->name), e);
+        const uint32_t site = signature->name.empty() ? 0 : declaredSite(nameOf(argOf(d, 2)), e);
         p_.functions.push_back({std::move(signature), std::move(body), {}});
         const uint32_t dst = resultReg(want);
         emit({.op = MachineOp::MakeFunction, .depth = static_cast<uint16_t>(depth), .dst = dst, .name = site,
@@ -959,7 +960,7 @@ private:
         const Expr* init = argExpr(d, 2);
         if (makesNoNumber(init)) {
             const uint32_t slot = p_.names[site].slot;
-            if (noNumbers_.size() <= slot) noNumbers_.resize(slot + 1, false);
+            if (noNumbers_.size() <= slot) noNumbers_.resize(std::max<size_t>(slot + 1, 2 * noNumbers_.size()), false);
             noNumbers_[slot] = true;
         }
         uint8_t flag = argOf(d, 3).toBool() ? kVarFinal : 0;
