@@ -2098,8 +2098,8 @@ public:
     }
 
 private:
-    // (A room of up to 64 KiB: 512 steps, thousands of the smaller items.)
-    static constexpr size_t kLongestKept = 65536 / sizeof(typename List::value_type);
+    // (A room of up to 128 KiB: 1,024 steps, thousands of the smaller items.)
+    static constexpr size_t kLongestKept = 131072 / sizeof(typename List::value_type);
     static inline thread_local List room_;
     static inline thread_local bool inUse_ = false;
     List& made_;
