@@ -1,6 +1,9 @@
 #include "runtime/HttpStream.h"
 
+#include <optional>
+
 #include "runtime/HttpTransfer.h"
+#include "runtime/ScriptErrand.h"
 #include "runtime/ThreadsAtExit.h"
 
 namespace rt {
@@ -14,10 +17,12 @@ constexpr int kPollMs = 1000;
 }  // namespace
 
 HttpStream::HttpStream(std::string url, ChunkHandler onChunk, EndHandler onEnd, HttpLimits limits)
-    : url_(std::move(url)), onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)), limits_(limits) {
+    : url_(std::move(url)), onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)), limits_(limits),
+      forScript_(ScriptErrand::current()) {
     if (const CurlApi& curl = CurlApi::get(); curl.error.empty()) multi_ = curl.multi_init();
     worker_ = std::thread([this] {
         ThreadsAtExit::name("http");
+        const ScriptErrand errand(forScript_);
         run();
     });
 }
@@ -41,9 +46,16 @@ void HttpStream::run() {
         onEnd_(result);
         return;
     }
-    HttpTransfer transfer(url_, limits_, [this](std::span<const uint8_t> bytes, uint64_t expected) {
+    // What the handler raises stops here: it must not pass through the library's frames.
+    std::optional<std::string> refused;
+    HttpTransfer transfer(url_, limits_, [this, &refused](std::span<const uint8_t> bytes, uint64_t expected) {
         if (cancelled_) return false;
-        onChunk_(bytes, expected);
+        try {
+            onChunk_(bytes, expected);
+        } catch (const std::exception& failure) {
+            refused = failure.what();
+            return false;
+        }
         return true;
     });
     const CurlApi& curl = CurlApi::get();
@@ -59,7 +71,8 @@ void HttpStream::run() {
         if (message->msg == CURLMSG_DONE) code = message->data.result;
     curl.multi_remove_handle(multi_, transfer.handle());
     transfer.finish(code, result);
-    if (code == CURLE_ABORTED_BY_CALLBACK || (code == CURLE_WRITE_ERROR && cancelled_)) result.error = "cancelled";
+    if (refused) result.error = refused->empty() ? "the transfer's handler failed" : *refused;
+    else if (code == CURLE_ABORTED_BY_CALLBACK || (code == CURLE_WRITE_ERROR && cancelled_)) result.error = "cancelled";
     onEnd_(result);
 }
 

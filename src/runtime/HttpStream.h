@@ -11,6 +11,7 @@
 
 #include "runtime/HttpLimits.h"
 #include "runtime/HttpResponse.h"
+#include "runtime/ScriptHost.h"
 
 namespace rt {
 
@@ -18,7 +19,10 @@ namespace rt {
 // its own. The handlers run on that thread: `onChunk` for every piece, with the announced body
 // size (0 when unknown), then `onEnd` exactly once, with the status and, on failure, the error
 // (its body is always empty). Cancelling, or destroying the stream, stops the transfer at once;
-// `onEnd` then tells "cancelled" unless the transfer had ended before.
+// `onEnd` then tells "cancelled" unless the transfer had ended before. An `onChunk` that raises
+// stops the transfer too, `onEnd` telling what it raised. A stream made during a script's work
+// transfers as that script's errand (ScriptErrand): what it takes is charged to the scripts'
+// memory.
 class HttpStream {
 public:
     using ChunkHandler = std::function<void(std::span<const uint8_t> bytes, uint64_t expected)>;
@@ -42,6 +46,8 @@ private:
     HttpLimits limits_;
     CURLM* multi_ = nullptr;  // woken up by a cancel; null without libcurl
     std::atomic<bool> cancelled_ = false;
+    // The script whose work made the stream, if any.
+    ScriptHost::Life forScript_;
     std::thread worker_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -166,4 +167,26 @@ TEST(HttpStreamTest, FailuresAndCancellingEndTheStream) {
     Received dropped;
     { HttpStream stream(server.url("/endless"), dropped.chunks(), dropped.end()); }
     EXPECT_EQ(dropped.ends, 1) << "destroying the stream cancels it and waits for its end";
+}
+
+// A piece its handler refuses (what it raises, the scripts' memory bound's error say) ends the
+// stream with what was raised, the transfer stopped there; nothing leaves the stream's thread.
+TEST(HttpStreamTest, AHandlerThatRaisesEndsTheStreamWithItsMessage) {
+    LoopbackHttpServer server;
+    server.serve("/endless", Route(std::string(100000, 'x')).inPieces(100, 20));
+    Received received;
+    int pieces = 0;
+    {
+        HttpStream stream(
+            server.url("/endless"),
+            [&](std::span<const uint8_t>, uint64_t) {
+                ++pieces;
+                throw std::runtime_error("no room for the piece");
+            },
+            received.end());
+        received.waitForEnd();
+    }
+    EXPECT_EQ(received.ends, 1);
+    EXPECT_EQ(received.result.error, "no room for the piece");
+    EXPECT_EQ(pieces, 1);
 }
