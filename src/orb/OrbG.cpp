@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 #include "orb/OrbCamera.h"
@@ -41,6 +43,7 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/RunningScript.h"
+#include "runtime/ScriptStarts.h"
 
 extern char** environ;
 
@@ -91,13 +94,22 @@ rt::Ref<SignalFrontEnd> OrbG::signals = rt::make<SignalFrontEnd>();
 
 namespace {
 // Starts the desktop's URL handler with the URL as a separate argument: no shell ever parses it.
+// An opener a script starts counts against the scripts' bound on threads until it is reaped, so
+// that a script opening URLs in a loop is refused rather than filling the process with threads.
 void openWithSystem(const std::string& url, const std::string&) {
+    auto started = std::make_unique<rt::ScriptStarts::Share>();
+    started->take(rt::ScriptStarts::threads);
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    // The opener is reaped in the background, so it neither blocks the frame nor stays a zombie.
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+    // The opener is reaped in the background, so it neither blocks the frame nor stays a zombie;
+    // without a thread for it, here.
+    try {
+        std::thread([pid, started = std::move(started)] { waitpid(pid, nullptr, 0); }).detach();
+    } catch (const std::system_error&) {
+        waitpid(pid, nullptr, 0);
+    }
 }
 
 

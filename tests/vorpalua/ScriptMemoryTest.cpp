@@ -11,6 +11,7 @@
 #include "../MemoryLimit.h"
 #include "LuaHost.h"
 #include "platform/media/SoundMixer.h"
+#include "runtime/ScriptStarts.h"
 #include "orb/OrbSprite.h"
 #include "orb/text/OrbText.h"
 #include "quorvex/hscript/Interp.h"
@@ -180,6 +181,8 @@ TEST_F(ScriptMemoryTest, WhatAScriptSetsGoingIsChargedWhereverItIsBuilt) {
     }
     EXPECT_TRUE(refused()) << testing::PrintToString(logged());
     EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
+    // The loads still decoding end before the next test counts the scripts' threads.
+    for (int64_t i = 0; i < 50'000'000 && rt::ScriptStarts::threads.live() > 0; ++i) std::this_thread::yield();
 }
 
 // Garbage one live script left (a list in a cycle in HScript, a dropped table in Lua) is freed

@@ -1,6 +1,7 @@
 #include "platform/media/SoundLoader.h"
 
 #include <filesystem>
+#include <system_error>
 #include <unordered_set>
 
 #include "platform/media/OggDecoder.h"
@@ -45,6 +46,24 @@ Running& running() {
 
 }  // namespace
 
+// Stops the download as the script that asked for the load ends: nothing the script set going
+// downloads on. A file's read ends with its work, charged to the script all the same.
+struct SoundLoader::Ending final : rt::ScriptHost::Ending {
+    std::mutex mutex;
+    SoundLoader* loader = nullptr;
+
+    void scriptEnded() noexcept override {
+        const std::lock_guard lock(mutex);
+        if (!loader) return;
+        loader->download_->cancel();
+        loader->bytes_.abandon();
+    }
+    void detach() noexcept {
+        const std::lock_guard lock(mutex);
+        loader = nullptr;
+    }
+};
+
 SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript) : forScript_(std::move(forScript)) {
     {
         const std::lock_guard lock(running().mutex);
@@ -52,23 +71,36 @@ SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript)
     }
     // What starting raises (past the scripts' bound, say) must not leave a worker running on a
     // loader that is not made: it is stopped and joined before the error goes on.
-    try {
-        start(url);
-    } catch (...) {
+    const auto undo = [this] {
         {
             const std::lock_guard lock(running().mutex);
             running().loaders.erase(this);
         }
         stopWorkers();
+    };
+    try {
+        start(url);
+        if (rt::ScriptHost* host = forScript_ ? *forScript_ : nullptr; host && download_) {
+            ending_ = std::make_shared<Ending>();
+            ending_->loader = this;
+            host->endsWithIt(ending_);
+        }
+    } catch (const std::system_error&) {
+        undo();
+        throw rt::Error(rt::Value("The sound's loading threads could not start"));
+    } catch (...) {
+        undo();
         throw;
     }
 }
 
 void SoundLoader::start(const std::string& url) {
     if (const std::string path = filePath(url); !path.empty()) {
+        decoding_.take(rt::ScriptStarts::threads);
         decoder_ = std::thread([this, path] {
             rt::ThreadsAtExit::name("sound");
             readFile(path);
+            decoding_.giveBack();
         });
         return;
     }
@@ -76,18 +108,32 @@ void SoundLoader::start(const std::string& url) {
         finish(nullptr);
         return;
     }
+    downloading_.take(rt::ScriptStarts::threads);
+    decoding_.take(rt::ScriptStarts::threads);
     download_ = std::make_unique<rt::HttpStream>(
         url,
         [this](std::span<const uint8_t> bytes, uint64_t expected) {
-            bytes_.append(bytes);
+            // A piece past the scripts' bound ends the download (the stream stops at what its
+            // handler raises); the sound fails with the bound's error.
+            if (std::optional<rt::Error> refused = rt::ScriptDoor::attempt([&] { bytes_.append(bytes); })) {
+                {
+                    const std::lock_guard lock(mutex_);
+                    downloadFailure_ = *refused;
+                }
+                throw *refused;
+            }
             const std::lock_guard lock(mutex_);
             progress_.bytesLoaded += bytes.size();
             progress_.bytesTotal = expected;
         },
-        [this](const rt::HttpResponse& result) { bytes_.end(result.ok()); });
+        [this](const rt::HttpResponse& result) {
+            bytes_.end(result.ok());
+            downloading_.giveBack();
+        });
     decoder_ = std::thread([this] {
         rt::ThreadsAtExit::name("sound");
         readDownload();
+        decoding_.giveBack();
     });
 }
 
@@ -100,9 +146,13 @@ SoundLoader::~SoundLoader() {
 }
 
 void SoundLoader::stopWorkers() {
+    if (ending_) ending_->detach();
     download_.reset();
     bytes_.abandon();
     if (decoder_.joinable()) decoder_.join();
+    // Those of workers that never started.
+    downloading_.giveBack();
+    decoding_.giveBack();
 }
 
 // Both run on the loader's own thread: one that raises (a sound too large for memory, or past the
@@ -114,6 +164,10 @@ void SoundLoader::load(F&& read) {
         const rt::ScriptErrand errand(forScript_);
         sound = read();
     });
+    if (!failure && !sound) {
+        const std::lock_guard lock(mutex_);
+        failure = std::move(downloadFailure_);
+    }
     finish(failure ? nullptr : std::move(sound), std::move(failure));
 }
 

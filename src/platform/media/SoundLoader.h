@@ -11,6 +11,7 @@
 #include "platform/media/StreamBuffer.h"
 #include "runtime/Error.h"
 #include "runtime/ScriptHost.h"
+#include "runtime/ScriptStarts.h"
 
 namespace rt {
 class HttpStream;
@@ -25,8 +26,10 @@ namespace platform {
 // stops the download and waits for the workers, and so does the process's exit
 // for loaders still held then.
 //
-// A load a script asked for is that script's errand (ScriptErrand): what it takes is charged to
-// the scripts' memory and refused past the bound, the sound then failing to load with the error.
+// A load a script asked for is that script's errand (ScriptErrand): what it takes, on the loader's
+// thread and the download's, is charged to the scripts' memory and refused past the bound, the
+// sound then failing to load with the error. Its threads count against the scripts' bound on
+// threads (ScriptStarts) until their work ends, and its download stops as the script ends.
 class SoundLoader {
 public:
     struct Progress {
@@ -56,6 +59,7 @@ public:
     void stopWorkers();
 
 private:
+    struct Ending;
     // Sets the workers going for `url`.
     void start(const std::string& url);
     void readFile(const std::string& path);
@@ -71,7 +75,12 @@ private:
     bool tagsTaken_ = false;
     std::shared_ptr<AudioBuffer> result_;
     std::optional<rt::Error> failure_;
+    // What refused a piece of the download (the scripts' bound), which ended it.
+    std::optional<rt::Error> downloadFailure_;
     const rt::ScriptHost::Life forScript_;
+    // Each worker's share of the scripts' threads, given back as its work ends.
+    rt::ScriptStarts::Share downloading_, decoding_;
+    std::shared_ptr<Ending> ending_;
     StreamBuffer bytes_;
     std::unique_ptr<rt::HttpStream> download_;
     std::thread decoder_;

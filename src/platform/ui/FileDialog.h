@@ -15,6 +15,8 @@ namespace platform {
 // paths for OPEN_MULTIPLE, else `onSelect` with the first), `onCancel` with nothing, or
 // `onError` with the reason when no dialog could be shown. A dialog object may be dropped while
 // its dialog is open; it lives on until the answer has been handed over, or until `closeAll`.
+// A dialog a script opens counts against the scripts' bound on threads (ScriptStarts) while its
+// worker waits, and closes unanswered as the script ends.
 class FileDialog : public rt::Object {
     RT_CLASS(FileDialog);
 
