@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -12,7 +11,6 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Maps.h"
-#include "runtime/ReachedFromOutside.h"
 #include "runtime/Record.h"
 #include "runtime/ScriptChanges.h"
 #include "runtime/ScriptMemory.h"
@@ -157,12 +155,16 @@ struct CycleCollector::Search {
     std::vector<const Object*> keys;
     std::vector<int32_t> values;
     size_t filled = 0;
+    // Whether every key is null.
+    bool keysEmpty = true;
     // What the nodes that are no containers own that a collection follows: their fields cost more
     // to walk again.
     std::vector<const Object*> owned;
     std::vector<uint32_t> pending;
     std::vector<const void*> fields;
     std::vector<const Object*> starts;
+    // A look's holds of each node on the others (CycleCollector::reach).
+    std::vector<uint32_t> edges;
 
     // Empty, with room for `expected` slots.
     void begin(size_t expected) {
@@ -172,10 +174,24 @@ struct CycleCollector::Search {
         if (keys.size() < length) {
             keys.assign(length, nullptr);
             values.assign(length, 0);
-        } else {
+        } else if (!keysEmpty) {
             std::fill(keys.begin(), keys.end(), nullptr);
         }
+        keysEmpty = false;
         filled = 0;
+    }
+    // Empties the table by the nodes' slots when they are few beside it, so that the next search
+    // need not clear the whole table: a look at a few objects after a large collection. Every
+    // slot in use is a node's.
+    void forgetNodes() {
+        if (4 * filled >= keys.size()) return;
+        // All are found before any is emptied: emptying one breaks the way to those placed past it.
+        pending.clear();
+        for (const Node& n : nodes) pending.push_back(static_cast<uint32_t>(find(n.object)));
+        for (const uint32_t at : pending) keys[at] = nullptr;
+        pending.clear();
+        filled = 0;
+        keysEmpty = true;
     }
     // Whether the lists are far larger than what this collection needed: then they are let go of.
     bool oversized() const noexcept {
@@ -303,10 +319,12 @@ struct CycleCollector::Search {
 
 namespace {
 
-// The graph's lists of this thread, between its collections; a collection that runs while
-// another is under way on the thread (one that freeing starts) has lists of its own.
+// The graph's lists of this thread, between its collections, and the room of its looks' lists of
+// what holds nothing; a collection or a look that runs while another is under way on the thread
+// (one that freeing starts) has lists of its own.
 struct SpareSearch {
     std::unique_ptr<CycleCollector::Search> search;
+    std::vector<const Object*> notHolders;
     ~SpareSearch();
 };
 // Set once the thread's spare lists are gone, as it ends.
@@ -363,8 +381,43 @@ CycleCollector::~CycleCollector() {
     while (!tracked_.empty()) std::exchange(tracked_, {}).clear();
 }
 
-void CycleCollector::addTracked(std::unordered_set<const Object*>& held) const {
-    for (const Ref<Object>& container : tracked_) held.insert(container.get());
+void CycleCollector::letGoOfSpareLists() noexcept {
+    if (spareGone) return;
+    spare.search = nullptr;
+    std::vector<const Object*>().swap(spare.notHolders);
+}
+
+CycleCollector::NotHolders::NotHolders() {
+    if (!spareGone) list_.swap(spare.notHolders);
+}
+
+CycleCollector::NotHolders::~NotHolders() {
+    // The room is kept unless a look under way meanwhile kept some already.
+    list_.clear();
+    if (!spareGone && spare.notHolders.capacity() == 0) list_.swap(spare.notHolders);
+}
+
+// The game's bookkeeping, as the collector's own lists are: not charged to the scripts whose
+// containers it names.
+void CycleCollector::NotHolders::add(const Object* o) {
+    const ScriptMemory::Uncharged uncharged;
+    list_.push_back(o);
+    sorted_ = false;
+}
+
+void CycleCollector::NotHolders::addTracked(const CycleCollector& c) {
+    const ScriptMemory::Uncharged uncharged;
+    list_.reserve(list_.size() + c.tracked_.size());
+    for (const Ref<Object>& container : c.tracked_) list_.push_back(container.get());
+    sorted_ = false;
+}
+
+bool CycleCollector::NotHolders::contains(const Object* o) const {
+    if (!sorted_) {
+        std::sort(list_.begin(), list_.end());
+        sorted_ = true;
+    }
+    return std::binary_search(list_.begin(), list_.end(), o);
 }
 
 // The lists of what a collector holds are the game's bookkeeping, not charged to the scripts whose
@@ -473,51 +526,93 @@ void CycleCollector::emptyWithAllItReaches(Object& container) {
     for (const Object* o : reached) empty(const_cast<Object&>(*o), dropped);
 }
 
-struct CycleCollector::Reach {
-    std::vector<const Object*> reached;
-    std::vector<bool> kept;
+void CycleCollector::reach(Search& search, const Object& root, HeldBy heldBy, const NotHolders& notHolders) {
+    // The lists are the game's bookkeeping, as a collection's are.
+    const ScriptMemory::Uncharged uncharged;
+    // Each node's holds on the others are in `edges`, from its `owned` to the next node's.
+    search.begin(64);
+    search.edges.clear();
+    const auto node = [&](const Object* o) {
+        int32_t& slot = search.valueOf(o);
+        if (slot == 0) {
+            slot = static_cast<int32_t>(search.nodes.size()) + 1;
+            search.nodes.push_back(Search::Node{o, o->refCount() - (notHolders.contains(o) ? 1 : 0), 0});
+        }
+        return static_cast<uint32_t>(slot - 1);
+    };
+    node(&root);
+    for (size_t i = 0; i < search.nodes.size(); ++i) {
+        search.nodes[i].owned = static_cast<uint32_t>(search.edges.size());
+        const Visit visit = [&](const Object* o) {
+            if (o) search.edges.push_back(node(o));
+        };
+        const Object& reached = *search.nodes[i].object;
+        forEachHeld(reached, visit);
+        heldBy(reached, visit);
+    }
+    const auto forEachEdge = [&](size_t i, auto&& visit) {
+        const size_t end = i + 1 < search.nodes.size() ? search.nodes[i + 1].owned : search.edges.size();
+        for (size_t e = search.nodes[i].owned; e < end; ++e) visit(search.edges[e]);
+    };
+    // Whatever is held from outside keeps what it reaches.
+    for (size_t i = 0; i < search.nodes.size(); ++i) forEachEdge(i, [&](uint32_t held) { --search.nodes[held].holders; });
+    search.pending.clear();
+    for (size_t i = 0; i < search.nodes.size(); ++i)
+        if (search.nodes[i].holders > 0) search.pending.push_back(static_cast<uint32_t>(i));
+    while (!search.pending.empty()) {
+        const size_t i = search.pending.back();
+        search.pending.pop_back();
+        forEachEdge(i, [&](uint32_t held) {
+            if (search.nodes[held].holders <= 0) {
+                search.nodes[held].holders = 1;
+                search.pending.push_back(held);
+            }
+        });
+    }
+}
+
+namespace {
+
+// The thread's spare lists for a look, or new ones when a collection or a look on the thread has
+// them; given back as it ends.
+class LookLists {
+public:
+    LookLists() {
+        if (!spareGone) search_ = std::move(spare.search);
+        if (!search_) search_ = std::make_unique<CycleCollector::Search>();
+    }
+    // Kept whatever the look needed of them: only a collection knows how large the next will be.
+    ~LookLists() {
+        search_->forgetNodes();
+        if (!spareGone && !spare.search) spare.search = std::move(search_);
+    }
+    LookLists(const LookLists&) = delete;
+    LookLists& operator=(const LookLists&) = delete;
+    CycleCollector::Search& operator*() { return *search_; }
+
+private:
+    std::unique_ptr<CycleCollector::Search> search_;
 };
 
-CycleCollector::Reach CycleCollector::reach(const Object& root, HeldBy heldBy,
-                                            const std::unordered_set<const Object*>& collectorsHold) {
-    // Everything `root` reaches, each with what it holds of the others.
-    Reach r{{&root}, {}};
-    std::vector<std::vector<size_t>> holds;
-    std::unordered_map<const Object*, size_t> at{{&root, 0}};
-    for (size_t i = 0; i < r.reached.size(); ++i) {
-        std::vector<size_t> held;
-        const Visit visit = [&](const Object* o) {
-            if (!o) return;
-            auto [it, added] = at.emplace(o, r.reached.size());
-            if (added) r.reached.push_back(o);
-            held.push_back(it->second);
-        };
-        forEachHeld(*r.reached[i], visit);
-        heldBy(*r.reached[i], visit);
-        holds.push_back(std::move(held));
-    }
-    // Whatever is held from outside keeps what it reaches.
-    std::vector<int64_t> holders(r.reached.size());
-    for (size_t i = 0; i < r.reached.size(); ++i)
-        holders[i] = r.reached[i]->refCount() - (collectorsHold.count(r.reached[i]) ? 1 : 0);
-    r.kept = reachedFromOutside(std::move(holders), [&](size_t i, auto&& visit) {
-        for (const size_t h : holds[i]) visit(h);
-    });
-    return r;
+}  // namespace
+
+bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, const NotHolders& notHolders) {
+    LookLists lists;
+    reach(*lists, root, heldBy, notHolders);
+    return (*lists).nodes[0].holders <= 0;
 }
 
-bool CycleCollector::heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold) {
-    return !reach(root, heldBy, collectorsHold).kept[0];
-}
-
-bool CycleCollector::letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy,
-                                                  const std::unordered_set<const Object*>& collectorsHold) {
-    const Reach r = reach(root, heldBy, collectorsHold);
-    if (r.kept[0]) return false;
-    // Nothing outside reaches what is not kept: its containers are emptied in place.
+bool CycleCollector::letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy, const NotHolders& notHolders) {
     std::vector<Value> dropped;
-    for (size_t i = 0; i < r.reached.size(); ++i)
-        if (!r.kept[i]) empty(const_cast<Object&>(*r.reached[i]), dropped);
+    {
+        LookLists lists;
+        Search& search = *lists;
+        reach(search, root, heldBy, notHolders);
+        if (search.nodes[0].holders > 0) return false;
+        // Nothing outside reaches what is not kept: its containers are emptied in place.
+        for (const Search::Node& n : search.nodes)
+            if (n.holders <= 0) empty(const_cast<Object&>(*n.object), dropped);
+    }
     return true;
 }
 

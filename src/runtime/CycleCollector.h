@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 #include "runtime/Ref.h"
@@ -54,21 +53,42 @@ public:
     // owns (never for one it does not own): what heldOnlyThroughItself may go through besides
     // containers. An object it lists nothing for is only ever a holder from outside.
     using HeldBy = void (*)(const Object& object, const Visit& visit);
+    // The objects whose one hold on them a look (heldOnlyThroughItself) counts as none: the
+    // containers the collectors hold, and whatever the caller adds. A sorted list of addresses,
+    // 8 bytes an object, whose room is kept on the thread from one look to the next, with the
+    // collections' lists, and let go of with them (letGoOfSpareLists).
+    class NotHolders {
+    public:
+        NotHolders();
+        ~NotHolders();
+        NotHolders(const NotHolders&) = delete;
+        NotHolders& operator=(const NotHolders&) = delete;
+
+        void add(const Object* o);
+        // Adds the containers `c` holds.
+        void addTracked(const CycleCollector& c);
+        bool contains(const Object* o) const;
+
+    private:
+        mutable std::vector<const Object*> list_;
+        mutable bool sorted_ = true;
+    };
+
     // Whether every reference to `root`, and to each object on the way from it back to itself,
     // comes from what `root` reaches through containers and `heldBy`: then only a cycle that
-    // nothing else reaches keeps it. The hold of a collector, on the containers in
-    // `collectorsHold`, counts as none.
-    static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+    // nothing else reaches keeps it. One hold on each of `notHolders` counts as none.
+    static bool heldOnlyThroughItself(const Object& root, HeldBy heldBy, const NotHolders& notHolders);
     // The same look; where it holds, also empties every container that `root` reaches and
     // nothing outside keeps, all of them before anything they held is let go of, so that `root`
     // and every cycle through it are freed once the caller lets go of `root`.
-    static bool letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy,
-                                             const std::unordered_set<const Object*>& collectorsHold);
+    static bool letGoIfHeldOnlyThroughItself(const Object& root, HeldBy heldBy, const NotHolders& notHolders);
     // Empties a container and every container it reaches through containers, all before anything
     // they held is let go of: for what is let go of whole, whoever else holds parts of it.
     static void emptyWithAllItReaches(Object& container);
-    // Adds the containers it holds.
-    void addTracked(std::unordered_set<const Object*>& held) const;
+
+    // Lets go of the lists this thread keeps for its collections and looks: what the largest of
+    // them needed stays held until then. Called as a script ends, whose garbage they were sized by.
+    static void letGoOfSpareLists() noexcept;
 
     // The lists a collection searches with, kept on each thread from one collection to the next.
     struct Search;
@@ -91,9 +111,9 @@ public:
     };
 
 private:
-    struct Reach;
-    // Everything `root` reaches, and which of it is held from outside or reached from what is.
-    static Reach reach(const Object& root, HeldBy heldBy, const std::unordered_set<const Object*>& collectorsHold);
+    // Everything `root` reaches into `search`'s nodes, and which of it is held from outside or
+    // reached from what is (a node's holders above 0).
+    static void reach(Search& search, const Object& root, HeldBy heldBy, const NotHolders& notHolders);
 
     // Keeps the tracked containers `keep` says, in their order, followed by those tracked
     // meanwhile (as what is let go of is freed); how many of the first were kept.

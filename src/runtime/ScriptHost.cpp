@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/CycleCollector.h"
 #include "runtime/RunningScript.h"
 #include "runtime/ScriptLoad.h"
 
@@ -25,6 +26,9 @@ ScriptHost::~ScriptHost() {
 }
 
 void ScriptHost::endLife() noexcept {
+    // The lists the collections kept, sized by the largest of them, go with a script that is no
+    // other's: what it left behind needs them no more.
+    if (*life_ && !maker_.lock()) CycleCollector::letGoOfSpareLists();
     *life_ = nullptr;
     // Data only, no script's code: a life ends the same inside a destructor as anywhere else.
     for (const std::weak_ptr<Ending>& ending : std::exchange(endings_, {}))

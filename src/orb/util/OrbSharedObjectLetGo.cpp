@@ -1,4 +1,3 @@
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,12 +42,12 @@ void OrbSharedObject::letGoOfSelfHeld() {
     // Each is held for the look, a hold that counts as none, as does each collector's hold on the
     // containers its file gave: so none is freed before all are looked at.
     std::vector<rt::Ref<OrbSharedObject>> open;
-    std::unordered_set<const rt::Object*> notHolders;
+    rt::CycleCollector::NotHolders notHolders;
     for (OrbSharedObject* o : alive())
         if (o->refCount() > 0) {
             open.emplace_back(o);
-            notHolders.insert(o);
-            o->fileContainers_.addTracked(notHolders);
+            notHolders.add(o);
+            notHolders.addTracked(o->fileContainers_);
         }
     size_t freed = 0;
     for (const rt::Ref<OrbSharedObject>& o : open)

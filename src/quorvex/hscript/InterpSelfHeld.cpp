@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "quorvex/hscript/Interp.h"
@@ -54,8 +53,8 @@ void Interp::letGoOfSelfHeld() {
     Listed& l = listed();
     // All are found before any lets go, as a hold taken on one would keep the others it reaches.
     // The containers the interpreters made are held by their collectors too.
-    std::unordered_set<const rt::Object*> collectorsHold;
-    for (const Interp* in : l.interps) in->made_.addTracked(collectorsHold);
+    rt::CycleCollector::NotHolders collectorsHold;
+    for (const Interp* in : l.interps) collectorsHold.addTracked(in->made_);
     std::vector<Interp*> found;
     for (Interp* in : l.interps)
         if (in->refCount() > 0 && !in->running() &&
