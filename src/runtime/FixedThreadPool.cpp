@@ -125,8 +125,12 @@ void FixedThreadPool::start() {
 void FixedThreadPool::run(std::function<void()> task) {
     // A task queued by a script's work (a song it asked to load) is that script's errand on the
     // worker: what it allocates is charged to the scripts' memory and refused past their bound.
-    if (ScriptHost::Life script = ScriptErrand::current())
-        task = [script = std::move(script), task = std::move(task)] {
+    const ScriptHost::Life script = ScriptErrand::current();
+    if (script)
+        task = [script, task = std::move(task)] {
+            struct Ended {
+                ~Ended() { errandsUnended_.fetch_sub(1, std::memory_order_release); }
+            } const ended;
             const ScriptErrand errand(script);
             task();
         };
@@ -141,6 +145,7 @@ void FixedThreadPool::run(std::function<void()> task) {
         // A pool shut down has no workers left to take the task: it would never run.
         if (queue_->stopping) throw Error(Value("Thread pool is shut down"));
         queue_->tasks.push_back(std::move(task));
+        if (script) errandsUnended_.fetch_add(1, std::memory_order_relaxed);
     }
     queue_->wake.notify_one();
 }

@@ -45,6 +45,9 @@ public:
     int32_t size() const { return workers_; }
     // The number of logical processors; 0 when the system cannot tell.
     static int32_t hardwareThreads();
+    // The tasks that scripts' work queued, on every pool, that have not ended yet: what a script's
+    // call set going on a pool that outlives it (the song preloader's).
+    static int32_t errandsUnended() noexcept { return errandsUnended_.load(std::memory_order_acquire); }
 
 private:
     // What the workers share with the pool; they keep it alive until they end. It ends with the
@@ -79,6 +82,8 @@ private:
     void start();
     // Stops the queue's workers once what it holds has run, joining them when it is idle.
     static void stop(Queue& queue);
+
+    static inline std::atomic<int32_t> errandsUnended_{0};
 
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
     int32_t workers_ = 0;

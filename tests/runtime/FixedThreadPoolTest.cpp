@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "../AsScript.h"
 #include "runtime/AddressSanitizer.h"
 #include "runtime/Error.h"
 #include "runtime/FixedThreadPool.h"
@@ -49,6 +50,28 @@ TEST(FixedThreadPool, AnIdlePoolsThreadsEndWithIt) {
         if (letGo) pool = nullptr;
         else pool->shutdown();
         EXPECT_LE(threadsNow(), before) << (letGo ? "let go of" : "shut down");
+    }
+}
+
+// What a script's work queued on a pool that outlives the work (the song preloader's) counts as
+// unended until it has run, whoever waits for it; what the game queues of its own does not count.
+TEST(FixedThreadPool, TheTasksAScriptsWorkQueuedCountUntilTheyHaveRun) {
+    const auto pool = rt::make<rt::FixedThreadPool>(1);
+    AsScript script("queuer");
+    for (const bool byTheScript : {false, true}) {
+        std::promise<void> gate;
+        std::shared_future<void> open = gate.get_future().share();
+        const int32_t before = rt::FixedThreadPool::errandsUnended();
+        const auto queue = [&] { pool->run([open] { open.wait(); }); };
+        if (byTheScript) EXPECT_FALSE(script.run(queue));
+        else queue();
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), before + (byTheScript ? 1 : 0)) << byTheScript;
+        // The one worker runs this once the first task has ended.
+        std::promise<void> after;
+        pool->run([&after] { after.set_value(); });
+        gate.set_value();
+        after.get_future().wait();
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), before) << byTheScript;
     }
 }
 

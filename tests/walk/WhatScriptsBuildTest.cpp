@@ -29,6 +29,7 @@
 #include "quorvex/rune/RuneCall.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/FixedThreadPool.h"
 #include "runtime/Function.h"
 #include "runtime/Log.h"
 #include "runtime/ScriptMemory.h"
@@ -45,16 +46,6 @@ constexpr size_t kBoundMb = 4;
 // it runs (the libraries' own buffers, the copies of its arguments the bridges make).
 constexpr int64_t kMostGrowth = (int64_t(kBoundMb) << 20) + (int64_t(32) << 20);
 constexpr int kShards = 16;
-// The acts whose growth is not bounded yet, each as "class.member".
-// The story menu's `selectWeek` stays under the margin (its peak 16 MB), but under the
-// sanitizers its drive from Lua once gave no answer in two runs (the cause is not traced yet).
-constexpr const char* kNotBoundedYet[] = {"states.StoryMenuState.selectWeek"};
-
-bool notBoundedYet(const rt::ClassInfo& c, const std::string& member) {
-    const std::string name = c.name() + "." + member;
-    return std::any_of(std::begin(kNotBoundedYet), std::end(kNotBoundedYet), [&](const char* n) { return name == n; });
-}
-
 // How many times a call that keeps kRepeatedFrom or more each time is made, what it gives kept:
 // enough for what keeps that much a call to pass the bound.
 constexpr int kTimes = 160;
@@ -271,10 +262,14 @@ protected:
         const int64_t before = growth::held();
         const int32_t threadsBefore = rt::ScriptStarts::threads.live();
         const rt::Value result = calls();
-        // The threads the calls started are theirs: their growth is read once they have ended,
-        // so that none of it is taken for the next act's. Those that ran before (the driven
-        // object's own) are not waited for.
-        for (int64_t i = 0; rt::ScriptStarts::threads.live() > threadsBefore && i < kThreadEndWaits; ++i) std::this_thread::yield();
+        // The threads the calls started, and the tasks they queued on pools that outlive them (the
+        // song preloader's), are theirs: their growth is read once they have ended, so that none
+        // of it is taken for the next act's, nor charged to the scripts as the next act runs under
+        // its bound. The threads that ran before (the driven object's own) are not waited for.
+        for (int64_t i = 0; (rt::ScriptStarts::threads.live() > threadsBefore || rt::FixedThreadPool::errandsUnended() > 0) &&
+                            i < kThreadEndWaits;
+             ++i)
+            std::this_thread::yield();
         const int64_t grown = growth::most() - before;
         rt::Log::trace() = kept;
         const std::string outcome = result.isNull() ? "no answer" : result.toString();
@@ -307,10 +302,10 @@ protected:
     // and of an instance (plain fields only store what they are given).
     static std::vector<Driven> driven(const rt::ClassInfo& c) {
         std::vector<Driven> members;
-        if (!walk::excluded(c.name(), "new") && !notBoundedYet(c, "new")) members.push_back({Reach::Construct, nullptr, true});
+        if (!walk::excluded(c.name(), "new")) members.push_back({Reach::Construct, nullptr, true});
         for (const bool statics : {true, false})
             for (const rt::Member& m : statics ? c.ownStaticMembers() : c.ownInstanceMembers()) {
-                if (walk::excluded(c.name(), m.name.str()) || m.name.str() == "destroy" || notBoundedYet(c, m.name.str())) continue;
+                if (walk::excluded(c.name(), m.name.str()) || m.name.str() == "destroy") continue;
                 if (!statics && walk::excluded(c.name(), "new")) continue;
                 if (m.kind == rt::Member::Kind::Method) members.push_back({Reach::Call, &m, statics});
                 else if (m.propertyWrite) members.push_back({Reach::Write, &m, statics});
