@@ -180,9 +180,10 @@ TEST_F(ScriptMemoryTest, WhatAScriptSetsGoingIsChargedWhereverItIsBuilt) {
         platform::SoundMixer::update();
     }
     EXPECT_TRUE(refused()) << testing::PrintToString(logged());
-    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
-    // The loads still decoding end before the next test counts the scripts' threads.
+    // The loads still decoding end (before the next test counts the scripts' threads too): what
+    // they hold then is within the bound.
     for (int64_t i = 0; i < 50'000'000 && rt::ScriptStarts::threads.live() > 0; ++i) std::this_thread::yield();
+    EXPECT_LE(rt::ScriptMemory::held(), rt::ScriptMemory::limit.load());
 }
 
 // Garbage one live script left (a list in a cycle in HScript, a dropped table in Lua) is freed
