@@ -14,6 +14,15 @@
 
 namespace rt {
 
+// The kind of value a method's parameter takes, as its C++ type declares it: a Bool, an integer
+// (a reflected enum's index among them), a floating-point number, a text, an object (of the class
+// `objectClass` gives, null for any object), a list, a map, a record, a function, or any value.
+struct Parameter {
+    enum class Kind : uint8_t { Any, Bool, Int, Float, Text, Object, List, Map, Record, Function };
+    Kind kind = Kind::Any;
+    const ClassInfo* (*objectClass)() = nullptr;
+};
+
 // One reflected member of a class: a field with storage, a property (accessors, with or without
 // storage), or a method. Static members have no receiver (self is null).
 struct Member {
@@ -28,6 +37,11 @@ struct Member {
     bool isStatic = false;
     bool listed = true;           // false: reachable by name but left out of field lists
     int32_t arity = 0;            // methods: declared parameters, -1 variadic
+    // Methods: the kind of each declared parameter, `arity` of them, in a table the binding
+    // builds once per signature (null when variadic or without parameters); and how many of the
+    // last ones have defaults.
+    const Parameter* parameters = nullptr;
+    uint8_t defaults = 0;
     Read plainRead = nullptr;     // the stored field; null when the property has no storage
     Write plainWrite = nullptr;
     Read propertyRead = nullptr;  // runs get_<name>; falls back to plainRead when null

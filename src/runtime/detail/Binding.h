@@ -436,6 +436,60 @@ const ClassInfo* objectClassOf() {
 template <class M>
 constexpr bool isRawObjectPointer = std::is_pointer_v<M> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<M>>>;
 
+// The kind of a parameter of type P (Parameter), as Convert takes a Value into it: an object
+// parameter by the class it holds, the runtime's own lists, maps, records and functions by theirs.
+template <class U>
+constexpr Parameter objectParameter() {
+    if constexpr (std::is_base_of_v<Array, U>) return {Parameter::Kind::List};
+    else if constexpr (std::is_base_of_v<StringMap, U> || std::is_base_of_v<IntMap, U> || std::is_base_of_v<ObjectMap, U>)
+        return {Parameter::Kind::Map};
+    else if constexpr (std::is_base_of_v<Record, U>) return {Parameter::Kind::Record};
+    else if constexpr (std::is_base_of_v<Function, U>) return {Parameter::Kind::Function};
+    else if constexpr (std::is_same_v<U, Object>) return {Parameter::Kind::Object};
+    else return {Parameter::Kind::Object, &objectClassOf<U>};
+}
+
+template <class P>
+struct ParameterOf {
+    static constexpr Parameter value() {
+        if constexpr (std::is_same_v<P, bool>) return {Parameter::Kind::Bool};
+        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return {Parameter::Kind::Int};
+        else if constexpr (std::is_floating_point_v<P>) return {Parameter::Kind::Float};
+        else if constexpr (std::is_same_v<P, std::string>) return {Parameter::Kind::Text};
+        else if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>)
+            return objectParameter<std::remove_cv_t<std::remove_pointer_t<P>>>();
+        else return {Parameter::Kind::Any};
+    }
+};
+template <class U>
+struct ParameterOf<Ref<U>> {
+    static constexpr Parameter value() { return objectParameter<std::remove_cv_t<U>>(); }
+};
+template <class U>
+struct ParameterOf<Weak<U>> {
+    static constexpr Parameter value() { return objectParameter<std::remove_cv_t<U>>(); }
+};
+template <class T>
+struct ParameterOf<std::optional<T>> : ParameterOf<T> {};
+template <class T, class A>
+struct ParameterOf<std::vector<T, A>> {
+    static constexpr Parameter value() { return {Parameter::Kind::List}; }
+};
+
+// The kinds of a callable's parameters after the first Skip, one table per signature.
+template <class F, size_t Skip, class I = ParamIndices<F, Skip>>
+struct ParametersOf;
+template <class F, size_t Skip, size_t... I>
+struct ParametersOf<F, Skip, std::index_sequence<I...>> {
+    static constexpr Parameter table[] = {ParameterOf<std::tuple_element_t<I + Skip, typename Signature<F>::Params>>::value()...};
+};
+
+template <class F, size_t Skip>
+const Parameter* parametersOf() {
+    if constexpr (takesArgs<F> || std::tuple_size_v<typename Signature<F>::Params> == Skip) return nullptr;
+    else return ParametersOf<F, Skip>::table;
+}
+
 }  // namespace detail
 
 // Registers the members of T on its ClassInfo; RT_REFLECT hands one to the class's block.
@@ -741,6 +795,8 @@ private:
         m.name = name;
         m.kind = Member::Kind::Method;
         m.arity = arity;
+        m.parameters = detail::parametersOf<F, Skip>();
+        m.defaults = static_cast<uint8_t>(defaults.size());
         m.invoke = invoke;
         m.binding = std::make_shared<const detail::Callable<F>>(detail::Callable<F>{fn, defaults});
         return m;
