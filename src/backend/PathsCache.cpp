@@ -56,6 +56,15 @@ void reportUndecodable(const std::string& file) {
     if (OrbG::log) OrbG::log->error(rt::Value(message));
 }
 
+// The loaded graphic of the key, if it can still be drawn: one destroyed since it was loaded (a
+// script's reset of the game destroys the engine's graphics) is loaded again when asked for.
+OrbGraphic* trackedGraphic(const std::string& graphicKey) {
+    rt::StringMap& tracked = rt::deref(Paths::currentTrackedAssets);
+    if (!tracked.exists(graphicKey)) return nullptr;
+    auto* graphic = tracked.get(graphicKey).as<OrbGraphic>();
+    return graphic && graphic->bitmap && !graphic->get_isDestroyed() ? graphic : nullptr;
+}
+
 // The key as one shared text value per key, so recording a repeated request allocates nothing.
 rt::Value keyValue(const std::string& key) {
     static const rt::Ref<rt::StringMap> values = rt::make<rt::StringMap>();
@@ -84,9 +93,9 @@ rt::Ref<OrbGraphic> Paths::trackedImage(const std::string& key, const std::optio
     // The active language may name another image for the key; no lookup while the table is empty.
     if (rt::deref(Language::phrases).size() != 0) graphicKey = Language::getFileTranslation(graphicKey);
     graphicKey.append(".png");
-    if (rt::deref(currentTrackedAssets).exists(graphicKey)) {
+    if (OrbGraphic* graphic = trackedGraphic(graphicKey)) {
         localTrackedAssets->push(keyValue(graphicKey));
-        return rt::Ref<OrbGraphic>(currentTrackedAssets->get(graphicKey).as<OrbGraphic>());
+        return rt::Ref<OrbGraphic>(graphic);
     }
     return trackBitmap(std::string(graphicKey), parentFolder, nullptr, allowGPU, decodeOnUse);
 }

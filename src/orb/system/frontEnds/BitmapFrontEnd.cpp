@@ -66,7 +66,10 @@ rt::Ref<OrbGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32
 }
 
 rt::Ref<OrbGraphic> BitmapFrontEnd::get(const std::string& key) const {
-    return rt::Ref<OrbGraphic>(_cache->get(key).as<OrbGraphic>());
+    // A graphic destroyed while the cache held it (a script's reset of the game, or its own
+    // destroy) has no pixels to give: it is not found, so that what asks for the key makes it anew.
+    auto* graphic = _cache->get(key).as<OrbGraphic>();
+    return rt::Ref<OrbGraphic>(graphic && graphic->bitmap && !graphic->get_isDestroyed() ? graphic : nullptr);
 }
 
 bool BitmapFrontEnd::checkCache(const std::string& key) const { return get(key) != nullptr; }
