@@ -216,6 +216,8 @@ rt::Ref<BaseScaleMode> OrbG::set_scaleMode(rt::Ref<BaseScaleMode> value) {
 }
 
 rt::Ref<OrbMouse> OrbG::set_mouse(rt::Ref<OrbMouse> value) {
+    // The mouse in use given again stays as it is, not destroyed.
+    if (value == mouse) return mouse;
     if (!mouse) return mouse = inputs->add(std::move(value));
     if (!inputs->replace(mouse, value)) return mouse;
     rt::Ref<OrbMouse> old = std::exchange(mouse, std::move(value));
