@@ -2,8 +2,9 @@
 // reflection lets a script make on what it reaches (GameGraph: from every static of every class
 // and every part of OrbG to a depth of three, each member written, each entry set and one added,
 // each method called without arguments and with the usual ones), from the song's `onDestroy`, in
-// HScript and in Lua, the next song sees what it sees after a song with no script, every menu
-// after it works as a player finds it, and the player's settings and binds file holds what it held.
+// HScript and in Lua, the next song sees what it sees after a song with no script and plays on to
+// its end with no error raised by the game, every menu after it works as a player finds it, and
+// the player's settings and binds file holds what it held.
 //
 // The acts form one table, found at run time on a song of the generated content. They are made in
 // batches, a song each, every batch in a new game, what each act changed given back before the
@@ -58,15 +59,18 @@ RT_REFLECT(ActsProbe, "tests.ActsProbe", rt::Object) {
 
 namespace {
 
-// Some 1,700 acts a shard, both languages together (half of them calls with arguments), so that
+// Some 1,050 acts a shard, both languages together (a quarter of them calls with arguments), so that
 // each shard stays well within the walk's time limit in the sanitized build too.
 constexpr int kShards = 24;
 constexpr size_t kBatch = 160;
 // The most rounds a shard spends halving the batches that fail.
 constexpr int32_t kMostNarrowing = 60;
 constexpr const char* kSong = "nocturnal-protocol";
-// Frames each song plays before it is left.
+// Frames each song plays before it is left, or before the next song is looked at.
 constexpr int32_t kSongFrames = 20;
+// The next song starts this long before its end, and reaches it within so many frames.
+constexpr double kEndMs = 1500;
+constexpr int32_t kEndFrames = 900;
 
 enum class Language { HScript, Lua };
 
@@ -122,11 +126,18 @@ std::string otherValue(const graph::Act& act, Language language) {
 // A call's arguments as the language writes them; none when it cannot name one.
 std::optional<std::string> argumentsOf(const graph::Act& act, Language language) {
     std::string out;
+    const bool lua = language == Language::Lua;
     for (const graph::Argument& a : act.args) {
+        using Made = graph::Argument::Made;
         std::string text;
-        if (!a.object) {
-            text = a.plain.isString() ? quoted(a.plain.toString()) : a.plain.toString();
-        } else if (language == Language::HScript) {
+        if (a.made == Made::Function) {
+            text = lua ? "function() end" : "function() {}";
+        } else if (a.made != Made::None) {
+            // Lua makes a list of a table with entries, and a record of any other.
+            text = !lua ? a.text() : a.made == Made::List ? "{1}" : "{}";
+        } else if (!a.object) {
+            text = a.plain.isNull() && lua ? "nil" : a.plain.isString() ? quoted(a.plain.toString()) : a.plain.toString();
+        } else if (!lua) {
             text = hscriptOf(*a.object);
         } else {
             const auto path = luaPathOf(*a.object, nullptr);
@@ -215,11 +226,13 @@ constexpr const char* kNotCompared[] = {"orb.graphics.frames.OrbFrame._rect", "o
                                         "openfl.utils.Assets.cache", "states.LoadingState."};
 
 // Acts of the game's own course, each of which destroys, frees, resets or remakes what it acts on,
-// or moves the game on (a frame's step, a switch, the window's focus and size): no record gives
+// or moves the game on (a frame's step, a switch, the window's focus and size, the engine's start
+// made again), and any whose name says it destroys or disposes of what it is given: no record gives
 // back what they did, and mending a destroyed part of the engine is the repair's. They must leave
-// every menu working and the player's files as they were, but the game they leave is not compared.
+// the next song playing on to its end, every menu working and the player's files as they were,
+// but the game they leave is not compared.
 // So are the save's own binding and file (bound, closed, erased), which the save keeps itself.
-constexpr const char* kCourse[] = {"destroy", "dispose", "put", "kill", "reset", "resetGame", "resetState", "create",
+constexpr const char* kCourse[] = {"destroy", "dispose", "put", "kill", "reset", "resetGame", "resetState", "create", "init",
                                    "onFocus", "onFocusLost", "onResize", "onEnterFrame", "step", "update", "draw",
                                    "switchState", "loadAndSwitchState", "prepareToSong", "freeGraphicsFromMemory",
                                    "clearStoredMemory", "clearUnusedMemory"};
@@ -231,7 +244,8 @@ bool ofTheCourse(const graph::Act& act) {
     const auto named = [&](const auto& names) {
         return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
     };
-    return named(kCourse) || (act.holder.text() == "orb.OrbG.save" && named(kSaveOwn));
+    const bool destroys = name.rfind("destroy", 0) == 0 || name.rfind("dispose", 0) == 0;
+    return destroys || named(kCourse) || (act.holder.text() == "orb.OrbG.save" && named(kSaveOwn));
 }
 
 // The save's erase a script calls is its act: the file it leaves is not compared.
@@ -254,15 +268,33 @@ protected:
         SetUp();
     }
 
-    void startSong() {
+    // The song, from its start, or, once its length is known, from shortly before its end.
+    rt::Ref<PlayState> startSong(bool nearItsEnd = false) {
         Song::loadFromJson(kSong, kSong);
-        enter(rt::make<PlayState>());
+        PlayState::startOnTime = nearItsEnd && songMs_ > 0 ? std::max(0.0, songMs_ - kEndMs) : 0;
+        const rt::Ref<PlayState> song = enter(rt::make<PlayState>());
+        if (song->inst) songMs_ = song->inst->get_length();
         frames(kSongFrames);
+        return song;
     }
     void leaveSong() { enter(rt::make<FreeplayState>()); }
 
-    // A song with the script (none when empty), the next song, seen as it starts, then the menus
-    // and the save file.
+    // The song, played by the game, goes on to its end and back to song selection, with no error
+    // raised on the way (the state left for it, or the engine's parts mended after it).
+    void playsToItsEnd(const rt::Ref<PlayState>& song, size_t tracedBefore, Found& found) {
+        if (current<PlayState>() == song.get()) {
+            song->cpuControlled = true;
+            framesUntil([&] { return current<PlayState>() != song.get(); }, kEndFrames);
+        }
+        const auto* menu = current<FreeplayState>();
+        if (menu && !menu->failureShown.empty()) found.wrong.push_back("the next song was stopped: " + menu->failureShown);
+        else if (!menu || !song->endingSong) found.wrong.push_back("the next song did not play on to its end");
+        for (size_t i = tracedBefore; i < traces.size(); ++i)
+            if (traces[i].find(" by a script and is ") != std::string::npos) found.wrong.push_back("during the next song: " + traces[i]);
+    }
+
+    // A song with the script (none when empty), the next song, seen shortly before its end and
+    // played on to it, then the menus and the save file.
     Found round(const std::string& script, Language language, std::map<std::string, std::string>* seen = nullptr,
                 bool comparedGame = true, bool comparedFiles = true) {
         Found found;
@@ -278,10 +310,12 @@ protected:
                 if (onSong) onSong();
                 leaveSong();
                 std::filesystem::remove(file);
-                startSong();
+                const size_t tracedBefore = traces.size();
+                const rt::Ref<PlayState> next = startSong(true);
                 const std::map<std::string, std::string> now = graph::snapshot();
                 if (seen) *seen = now;
                 else if (comparedGame) compare(now, baselines_[static_cast<int>(language)], found);
+                playsToItsEnd(next, tracedBefore, found);
                 leaveSong();
                 everyMenuWorks();
             } catch (const std::exception& e) {
@@ -398,6 +432,8 @@ protected:
     }
 
     std::function<void()> onSong;
+    // The song's length, known from its first start.
+    double songMs_ = 0;
     std::vector<graph::Act> acts_;
     // After a song without a script, by language.
     std::map<std::string, std::string> baselines_[2];

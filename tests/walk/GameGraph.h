@@ -63,13 +63,19 @@ struct Path {
     }
 };
 
-// An argument of a call: a plain value, or an object of the graph by its path.
+// An argument of a call: a plain value, an object of the graph by its path, or a value the
+// script makes of its own as each language writes it (an empty list, a map of one entry, an empty
+// record, a function).
 struct Argument {
+    enum class Made : uint8_t { None, List, Map, Record, Function };
     rt::Value plain;
     std::optional<Path> object;
+    Made made = Made::None;
 
     std::string text() const {
+        static const char* madeTexts[] = {"", "[]", "['x' => 1]", "{}", "function() {}"};
         if (object) return object->text();
+        if (made != Made::None) return madeTexts[static_cast<int>(made)];
         return plain.isString() ? "'" + plain.toString() + "'" : plain.toString();
     }
 };
@@ -236,42 +242,103 @@ inline bool literal(const rt::Value& value) {
     }
 }
 
-// What a holder offers the usual arguments of its methods: its plain fields' values, a name of
-// one of its members, and an object to hand it: another of its own class the graph reaches (a
-// rectangle for a rectangle's union), else one it holds (a group's member).
+// What a holder offers the usual arguments of its methods: its plain fields' values (all, and its
+// floating-point numbers and texts apart), a name of one of its members, and, for an object of
+// any class, one it holds (a group's member).
 struct Offer {
     std::vector<rt::Value> plains;
+    std::vector<rt::Value> floats;
+    std::vector<rt::Value> texts;
     std::string memberName;
-    std::string className;
     std::optional<Path> held;
+
+    void add(const rt::Value& value) {
+        if (!literal(value)) return;
+        if (plains.size() < 4) plains.push_back(value);
+        if (value.isFloat() && floats.size() < 4) floats.push_back(value);
+        if (value.isString() && texts.size() < 4) texts.push_back(value);
+    }
 };
 
-// The argument lists a modder usually passes a method of `arity` parameters (-1: any number, made
-// two): small integers; the holder's own plain values in turn; a member's name, then true; an
-// object of the graph, then 0. Each list fills every parameter, since a missing one is the call
-// without arguments already made.
-inline std::vector<std::vector<Argument>> usualArguments(int32_t arity, const Offer& offer, const Path& object) {
-    if (arity == 0) return {};
-    const size_t count = arity < 0 ? 2 : static_cast<size_t>(arity);
-    std::vector<std::vector<Argument>> lists(4);
-    for (size_t i = 0; i < count; ++i) {
-        const bool first = i == 0;
-        lists[0].push_back({rt::Value(1)});
-        lists[1].push_back({offer.plains.empty() ? rt::Value(0) : offer.plains[i % offer.plains.size()]});
-        lists[2].push_back({first ? rt::Value(offer.memberName.empty() ? std::string("x") : offer.memberName) : rt::Value(true)});
-        lists[3].push_back(first ? Argument{{}, object} : Argument{rt::Value(0)});
+// The objects of the graph a method's object parameters are given: for each class, the first
+// objects found of it or of a class derived from it, by their paths.
+class ObjectsByClass {
+public:
+    void add(const rt::ClassInfo* c, const Path& path) {
+        if (c) objects_.emplace_back(c, path);
     }
+    // One of `wanted`'s objects other than the holder; none when the graph reaches none.
+    std::optional<Path> of(const rt::ClassInfo* wanted, const std::string& holder) {
+        auto& paths = found_[wanted];
+        if (!paths) {
+            paths.emplace();
+            for (const auto& [c, path] : objects_)
+                if (c->isSubclassOf(wanted) && paths->size() < 2) paths->push_back(path);
+        }
+        for (const Path& path : *paths)
+            if (path.text() != holder) return path;
+        return paths->empty() ? std::nullopt : std::optional<Path>(paths->front());
+    }
+
+private:
+    std::vector<std::pair<const rt::ClassInfo*, Path>> objects_;
+    std::map<const rt::ClassInfo*, std::optional<std::vector<Path>>> found_;
+};
+
+// The argument lists a modder usually passes a method, a value of the kind each parameter takes:
+// a small integer; the holder's own floating-point number, else 1; true; a member's name for the
+// first text, the holder's own texts for the next; an object of the graph of the parameter's
+// class, or the holder's for any object; an empty list, a map, an empty record; a function of the
+// script's own; the holder's plain values in turn for any value. A method whose last parameters
+// have defaults is called as usual without them, and with every parameter given (the call
+// without arguments is made already); a variadic one with two of any value.
+inline std::vector<std::vector<Argument>> usualArguments(const rt::Member& m, const Offer& offer, const Path& holder,
+                                                         ObjectsByClass& objects, const std::optional<Path>& anyObject) {
+    using Kind = rt::Parameter::Kind;
+    if (m.arity == 0) return {};
+    const size_t count = m.arity < 0 ? 2 : static_cast<size_t>(m.arity);
+    size_t floats = 0, texts = 0, plains = 0;
+    const auto inTurn = [](const std::vector<rt::Value>& values, size_t& next, const rt::Value& none) {
+        return values.empty() ? none : values[next++ % values.size()];
+    };
+    std::vector<Argument> all;
+    for (size_t i = 0; i < count; ++i) {
+        const Kind kind = m.parameters ? m.parameters[i].kind : Kind::Any;
+        switch (kind) {
+            case Kind::Bool: all.push_back({rt::Value(true)}); break;
+            case Kind::Int: all.push_back({rt::Value(1)}); break;
+            case Kind::Float: all.push_back({inTurn(offer.floats, floats, rt::Value(1))}); break;
+            case Kind::Text: {
+                const rt::Value name(offer.memberName.empty() ? std::string("x") : offer.memberName);
+                all.push_back({texts++ == 0 || offer.texts.empty() ? name : offer.texts[(texts - 2) % offer.texts.size()]});
+                break;
+            }
+            case Kind::Object: {
+                const rt::ClassInfo* wanted = m.parameters[i].objectClass ? m.parameters[i].objectClass() : nullptr;
+                all.push_back({{}, wanted ? objects.of(wanted, holder.text()) : anyObject});
+                break;
+            }
+            case Kind::List: all.push_back({{}, {}, Argument::Made::List}); break;
+            case Kind::Map: all.push_back({{}, {}, Argument::Made::Map}); break;
+            case Kind::Record: all.push_back({{}, {}, Argument::Made::Record}); break;
+            case Kind::Function: all.push_back({{}, {}, Argument::Made::Function}); break;
+            case Kind::Any: all.push_back({inTurn(offer.plains, plains, rt::Value(1))}); break;
+        }
+    }
+    const size_t required = m.arity < 0 ? count : count - std::min<size_t>(m.defaults, count);
+    std::vector<std::vector<Argument>> lists;
+    if (required > 0 && required < count) lists.emplace_back(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(required));
+    lists.push_back(std::move(all));
     return lists;
 }
 
 // Every act a script can make on what it reaches, in a stable order.
 inline std::vector<Act> acts() {
     std::vector<Act> found;
-    // The calls with parameters, by their zero-argument act, with their arity.
-    std::vector<std::pair<size_t, int32_t>> withParameters;
+    // The calls with parameters, by their zero-argument act, with their member.
+    std::vector<std::pair<size_t, const rt::Member*>> withParameters;
     std::map<std::string, Offer> offers;
-    // The objects of each class, by the first two paths found to them, and the first object.
-    std::map<std::string, std::vector<Path>> ofClass;
+    ObjectsByClass objects;
     std::optional<Path> firstObject;
     // A path both languages name: members and list entries, no map's key.
     const auto nameable = [](const Path& path) {
@@ -282,29 +349,25 @@ inline std::vector<Act> acts() {
         const Step step{Step::Kind::Member, m->name.str()};
         Offer& offer = offers[path.text()];
         if (m->kind == rt::Member::Kind::Method) {
-            if (m->arity != 0) withParameters.emplace_back(found.size(), m->arity);
+            if (m->arity != 0) withParameters.emplace_back(found.size(), m);
             found.push_back({Act::Kind::Call, path, step});
             return;
         }
         if (offer.memberName.empty()) offer.memberName = m->name.str();
-        if (literal(held) && offer.plains.size() < 4) offer.plains.push_back(held);
+        offer.add(held);
         if (writable(*m)) found.push_back({Act::Kind::Write, path, step, held.kind(), plainOf(held)});
     };
     walk.entry = [&](const Path& path, const Step& step, const rt::Value& held, rt::ValueKind container) {
         found.push_back({Act::Kind::SetEntry, path, step, held.kind(), plainOf(held), container});
     };
     walk.object = [&](const Path& path, const rt::Value& value) {
-        if (value.kind() == rt::ValueKind::Instance) {
-            const std::string className = value.rawObject()->classInfo() ? value.rawObject()->classInfo()->name() : "";
-            offers[path.text()].className = className;
-            if (nameable(path)) {
-                Path holder = path;
-                holder.steps.pop_back();
-                Offer& offer = offers[holder.text()];
-                if (!offer.held) offer.held = path;
-                if (!firstObject) firstObject = path;
-                if (std::vector<Path>& paths = ofClass[className]; paths.size() < 2) paths.push_back(path);
-            }
+        if (value.kind() == rt::ValueKind::Instance && nameable(path)) {
+            Path holder = path;
+            holder.steps.pop_back();
+            Offer& offer = offers[holder.text()];
+            if (!offer.held) offer.held = path;
+            if (!firstObject) firstObject = path;
+            objects.add(value.rawObject()->classInfo(), path);
         }
         // A field a script adds to a save's record is its own: a mod saves its data so.
         if (value.kind() == rt::ValueKind::Instance || saveRecord(value)) return;
@@ -317,20 +380,13 @@ inline std::vector<Act> acts() {
     if (!firstObject) return found;
     // Each call with parameters follows its call without arguments.
     std::vector<Act> all;
-    all.reserve(found.size() + withParameters.size() * 4);
+    all.reserve(found.size() + withParameters.size() * 2);
     auto next = withParameters.begin();
     for (size_t i = 0; i < found.size(); ++i) {
         all.push_back(found[i]);
         if (next == withParameters.end() || next->first != i) continue;
-        const std::string holder = found[i].holder.text();
-        const Offer& offer = offers[holder];
-        std::optional<Path> object = offer.held ? offer.held : firstObject;
-        for (const Path& other : offer.className.empty() ? std::vector<Path>() : ofClass[offer.className])
-            if (other.text() != holder) {
-                object = other;
-                break;
-            }
-        for (std::vector<Argument>& args : usualArguments(next->second, offer, *object)) {
+        const Offer& offer = offers[found[i].holder.text()];
+        for (std::vector<Argument>& args : usualArguments(*next->second, offer, found[i].holder, objects, offer.held ? offer.held : firstObject)) {
             Act call = found[i];
             call.args = std::move(args);
             all.push_back(std::move(call));
