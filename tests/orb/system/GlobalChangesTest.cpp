@@ -30,6 +30,9 @@
 #include "orb/OrbG.h"
 #include "orb/OrbGame.h"
 #include "orb/OrbSprite.h"
+#include "orb/graphics/OrbGraphic.h"
+#include "orb/graphics/frames/OrbFrame.h"
+#include "orb/system/frontEnds/BitmapFrontEnd.h"
 #include "orb/sound/OrbSound.h"
 #include "orb/input/mouse/OrbMouse.h"
 #include "runtime/Log.h"
@@ -457,6 +460,28 @@ TEST_F(GlobalChangesTest, CursorsLoadedByARunOfCallsGiveBackTheFirstInItsContain
         EXPECT_EQ(OrbG::mouse->cursor, cursor);
         EXPECT_EQ(cursor->parent(), OrbG::mouse->cursorContainer.get());
         EXPECT_EQ(OrbG::mouse->cursorContainer->numChildren(), 1);
+    }
+}
+
+// The engine's white pixel is the game's whoever's read made it: a bitmap a script set on its
+// graphic is given back, so that the game's clearing of its graphics, which destroys the white
+// pixel's, does not dispose of the bitmap another object still shows (the cursor's).
+TEST_F(GlobalChangesTest, ABitmapSetOnTheWhitePixelIsGivenBackWhoeverMadeIt) {
+    for (const bool madeByTheScriptsRead : {false, true}) {
+        SCOPED_TRACE(madeByTheScriptsRead ? "made by the script's read" : "made before the script");
+        OrbG::bitmap->get_whitePixel();
+        if (madeByTheScriptsRead) OrbG::bitmap->remove(rt::Ref<OrbGraphic>(OrbG::bitmap->_whitePixel->parent.get()));
+        const rt::Ref<platform::BitmapData> cursor = rt::deref(OrbG::mouse->cursor).bitmapData;
+        const int32_t width = rt::deref(cursor).width();
+        ASSERT_GT(width, 0);
+        rt::Ref<Rune> s = script("OrbG.bitmap.whitePixel.parent.set_bitmap(OrbG.mouse.cursor.bitmapData);");
+        const rt::Ref<OrbGraphic> white(OrbG::bitmap->_whitePixel->parent.get());
+        ASSERT_EQ(white->bitmap, cursor);
+        s->destroy();
+        switchState();
+        EXPECT_NE(white->bitmap, cursor);
+        OrbG::bitmap->remove(white);
+        EXPECT_EQ(cursor->width(), width) << "the cursor's bitmap is not disposed with the white pixel";
     }
 }
 
