@@ -250,12 +250,9 @@ bool ofTheCourse(const graph::Act& act) {
 
 // Acts whose change is not given back yet, left out of the walk until it is: a line style set on
 // a game's vector drawing (a sprite's `graphics`) outlines every shape drawn after it, and the
-// drawing's recorded commands are no member the record can keep; a graphic handed another
-// object's bitmap leaves that bitmap empty in the next song.
+// drawing's recorded commands are no member the record can keep.
 bool notGivenBackYet(const graph::Act& act) {
-    if (act.kind != graph::Act::Kind::Call) return false;
-    if (act.entry.name == "lineStyle") return act.holder.text().ends_with(".graphics");
-    return act.entry.name == "set_bitmap" && !act.args.empty() && act.args.front().object;
+    return act.kind == graph::Act::Kind::Call && act.entry.name == "lineStyle" && act.holder.text().ends_with(".graphics");
 }
 
 // The save's erase a script calls is its act: the file it leaves is not compared.
