@@ -62,7 +62,7 @@ OrbGraphic* trackedGraphic(const std::string& graphicKey) {
     rt::StringMap& tracked = rt::deref(Paths::currentTrackedAssets);
     if (!tracked.exists(graphicKey)) return nullptr;
     auto* graphic = tracked.get(graphicKey).as<OrbGraphic>();
-    return graphic && graphic->bitmap && !graphic->get_isDestroyed() ? graphic : nullptr;
+    return graphic && graphic->drawable() ? graphic : nullptr;
 }
 
 // The key as one shared text value per key, so recording a repeated request allocates nothing.

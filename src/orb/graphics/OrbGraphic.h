@@ -54,6 +54,9 @@ public:
 
     bool get_isLoaded() const { return bitmap && bitmap->width() > 0 && bitmap->height() > 0; }
     bool get_isDestroyed() const { return !shader; }
+    // Whether it has pixels to give: neither destroyed (a reset of the game destroys the cached
+    // graphics) nor made without a bitmap.
+    bool drawable() const { return bitmap && !get_isDestroyed(); }
     bool get_canBeDumped() const { return !assetsClass.isNull() || assetsKey.has_value(); }
     rt::Ref<platform::BitmapData> get_bitmap() const { return bitmap; }
     bool get_destroyOnNoUse() const { return destroyOnNoUse; }

@@ -74,7 +74,7 @@ rt::Ref<OrbGraphic> BitmapFrontEnd::get(const std::string& key) const {
     // A graphic destroyed while the cache held it (a script's reset of the game, or its own
     // destroy) has no pixels to give: it is not found, so that what asks for the key makes it anew.
     auto* graphic = _cache->get(key).as<OrbGraphic>();
-    return rt::Ref<OrbGraphic>(graphic && graphic->bitmap && !graphic->get_isDestroyed() ? graphic : nullptr);
+    return rt::Ref<OrbGraphic>(graphic && graphic->drawable() ? graphic : nullptr);
 }
 
 bool BitmapFrontEnd::checkCache(const std::string& key) const { return get(key) != nullptr; }
