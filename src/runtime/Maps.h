@@ -100,6 +100,13 @@ public:
         const size_t at = findAt(k, site);
         return at == kNone ? Value() : entries_[at].second;
     }
+    // Where k's value lies, found as get at a site finds it; null when the map has no k. The place
+    // holds while the site finds it so: a key added or removed moves the places, and a write of a
+    // value changes it there.
+    const Value* place(const Key& k, KeySite& site) const {
+        const size_t at = findAt(k, site);
+        return at == kNone ? nullptr : &entries_[at].second;
+    }
     void set(const Key& k, Value v, KeySite& site) {
         const size_t at = findAt(k, site);
         if (at == kNone) return set(k, std::move(v));
@@ -161,6 +168,7 @@ public:
     // are looked for once, as much as n sets would look for.
     template <class KeyAt, class ValueAt>
     void addDistinct(size_t n, KeyAt&& key, ValueAt&& value) {
+        layout_ = kUnnamed;
         size_t room = 4;
         while (room < n) room *= 2;
         ScriptMemory::checkItems(room, kEntryBytes);

@@ -1,6 +1,6 @@
 // A function's frame reads a global where an earlier frame of its program found it, while nothing
 // could have moved it, and leaves what the tree walk leaves: the global rebound between calls and
-// inside one, removed, so many globals added that the table's entries move, the table replaced,
+// inside one, other globals set meanwhile, removed and added again, so many globals added that the table's entries move, the table replaced,
 // written by native code, the interpreter reset; and two interpreters running one tree.
 #include "MachineHost.h"
 #include "quorvex/rune/lib/Math.h"
@@ -12,7 +12,12 @@ namespace {
 INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFrames, SameValueAsTheTreeWalk, testing::Values(
     "import Math; g = 1; function f() return Math.floor(2.5) + g; var r = []; for (i in 0...3) { r.push(f()); g = 'x' + i; } r",
     "g = 1; function h() { g = 5; return 1; } function f() return g + h() + g; var r = []; for (i in 0...3) r.push(f()); r",
-    "g = 1; function f(k) return k < 1 ? g : f(k - 1) + g; var r = [f(3)]; g = 10; r.push(f(3)); r"));
+    "g = 1; function f(k) return k < 1 ? g : f(k - 1) + g; var r = [f(3)]; g = 10; r.push(f(3)); r",
+    // Other globals set on every pass (a named function at the top level is one) while a global is
+    // read, and the global itself rebound by a function of its name.
+    "g = 1; var r = []; for (i in 0...4) { function h(x) return x + g; r.push(h(i) + g); g = g * 2; other = i; } r",
+    "g = 1; function f() return g; var r = []; for (i in 0...3) { r.push(f() + g); function g() return i; r.push(g()); "
+    "g = 5 + i; r.push(f() + g); } r"));
 
 INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTheHost, testing::Values(
     "g = 1; function f() return g; var r = [f()]; for (k in 0...100) self.variables.set('v' + k, k); r.push(f()); g = 7; "
@@ -24,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTh
     "g = 1; function f() return g; var r = [f()]; var set = self.variables.set; hostCall(set, 'g', 'host'); r.push(f()); "
     "for (k in 0...50) hostCall(set, 'w' + k, k); r.push(f()); r",
     "g = 1; function f() return g; var r = []; var w = watched(function(v) { for (k in 0...40) self.variables.set('u' + k, v); "
-    "g = v; }); for (i in 0...3) { r.push(f()); w.v = i * 10; r.push(f()); } r"));
+    "g = v; }); for (i in 0...3) { r.push(f()); w.v = i * 10; r.push(f()); } r",
+    // The global removed and added again behind other keys, its place moved, between two reads.
+    "g = 1; function f() return g; var r = []; for (i in 0...3) { r.push(f() + g); self.variables.remove('g'); "
+    "self.variables.set('z' + i, i); self.variables.set('g', i * 3); r.push(f() + g); } r"));
 
 // Steps of one or two operands (a declaration, a move, a truth, a field, an element, a range) read
 // a name that only a lookup finds (a global, a name no frame declared) in a path of their own:

@@ -202,12 +202,13 @@ struct MachineName {
     uint32_t slot = 0;  // the frame slot of the name (of a field operand's site: the name site of its object)
     mutable uint32_t field = 0;  // a field site: the field's position in the record it was last in
     mutable rt::MemberSite member{};  // a field site: the member it last reached on an instance
-    // A name site: the global's place as a frame last found it, by the interpreter, in the epoch
-    // and at the count of watched writes it was found at (Interp::globalsEpoch).
+    // A name site: where a frame last found the global among the interpreter's globals, in the
+    // epoch it was found in (Interp::globalsEpoch); the place holds while the globals' keys are
+    // where they were (a global set anew is written where it lies).
     struct GlobalSeen {
         const Interp* in = nullptr;
-        uint64_t epoch = 0, writes = 0;
-        const rt::Value* place = nullptr;
+        uint64_t epoch = 0;
+        rt::KeySite site{};
     };
     mutable GlobalSeen global{};
 };

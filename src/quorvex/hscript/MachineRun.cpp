@@ -1720,13 +1720,13 @@ private:
         return nullptr;
     }
     // A global's place as an earlier frame of the program found it, while nothing could have moved
-    // it (a function's frame finds `Math` without a lookup); else found by name.
+    // it (a function's frame finds `Math` without a lookup, and so does a pass after a global was
+    // set); else found by name.
     const Value* globalPlace(const MachineName& s) {
         MachineName::GlobalSeen& seen = s.global;
-        if (seen.in == &in_ && seen.epoch == in_.globalsEpoch() && seen.writes == rt::watchedMapWrites) return seen.place;
-        const Value* g = in_.findGlobal(s.name, s.cache.global);
-        if (g) seen = {&in_, in_.globalsEpoch(), rt::watchedMapWrites, g};
-        return g;
+        if (seen.in != &in_ || seen.epoch != in_.globalsEpoch()) [[unlikely]]
+            seen = {&in_, in_.globalsEpoch(), {}};
+        return in_.variables->place(s.name.str(), seen.site);
     }
     // What a call calls: a name known to be a global or a local is read in place, without the
     // general lookup (the call holds it from there on); anything else is copied into `scratch`.
