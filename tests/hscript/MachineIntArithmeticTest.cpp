@@ -31,6 +31,13 @@ INSTANTIATE_TEST_SUITE_P(IntArithmeticOfEveryLeaf, SameValueAsTheTreeWalk, testi
     "var a = 5; var r = [(3 & 3) % 5, 12 % 9 * 2, -7 / 2 / 4, 2147483647 + 1 - 1, (1 << 31) >>> 0, 2 * 3 < 9, ~5 & 3, "
     "1 / (0 * -1) + 0, 7 % 0 + 1, -(2147483647 + 1) | 0, 2.5 * 2 + 1, (0.1 + 0.2) * 10, 1 / (-0.0 + -0.0), "
     "a + (2 & 3) * 4, (5 * 4 & 3) % 1000, 3 - -0.0 * 1, a * 2 + (2 & 3), (7 & 31) + (a + 3), 1 / (a - a + -0.0)]; r",
+    // Every operator with a constant right operand inside a tree of more than two operators, and
+    // every comparison with one at its root, over Ints, Floats and NaN.
+    "var r = []; for (x in [7, -7, 0, 2147483647, -2147483648, 2.5, 1e10, 0 / 0]) for (y in [3, -1, 2.5]) r.push(["
+    "y + ((x + 5) - 2), y + ((x - 5) * 3), y - ((x * 3) + 1), y + ((x / 2) - 1), y * ((x % 5) + 2), y + ((x & 7) - 2), "
+    "y + ((x | 8) ^ 3), y - ((x ^ 5) & 12), y + ((x << 3) >> 1), y + ((x >> 2) >>> 1), y + ((x >>> 28) << 2), "
+    "y + (x & 7) - 2 < 5, y * (x | 1) + 1 == 4, y - (x % 3) * 2 != 0, (y + (x & 3)) * 2 >= 6, y + (x >> 1) - 1 <= 2, "
+    "y * 2 + (x & 1) > 6]); r",
     // Compound updates of locals holding Ints and then whole Floats past 255, a parameter given a
     // Float and then Ints, a sum that leaves the Int range and comes back into it.
     "var s = 0; var t = 0; for (i in 0...2000) { s += i % 8; s += i & 7; s -= i >> 3; t = t + i * 99999; "

@@ -2330,6 +2330,33 @@ private:
                     if (!negated(top[-1], top[-1])) return false;
                     break;
                 case MachineArith::kComplement: complemented(top[-1], top[-1]); break;
+                // (Each operator a case of its own, with a constant and without: one dispatch a
+                // node, the operator's code made where it is.)
+#define QUORVEX_ARITH_NODE(O)                                                                    \
+    case static_cast<uint8_t>(Op::O):                                                            \
+        if (!combinedOnTop<Op::O, false>(n, top)) return false;                                  \
+        break;                                                                                   \
+    case static_cast<uint8_t>(Op::O) | MachineArith::kWithConstant:                              \
+        if (!combinedOnTop<Op::O, true>(n, top)) return false;                                   \
+        break;
+                QUORVEX_ARITH_NODE(Add)
+                QUORVEX_ARITH_NODE(Sub)
+                QUORVEX_ARITH_NODE(Mul)
+                QUORVEX_ARITH_NODE(Div)
+                QUORVEX_ARITH_NODE(Mod)
+                QUORVEX_ARITH_NODE(And)
+                QUORVEX_ARITH_NODE(Or)
+                QUORVEX_ARITH_NODE(Xor)
+                QUORVEX_ARITH_NODE(Shl)
+                QUORVEX_ARITH_NODE(Shr)
+                QUORVEX_ARITH_NODE(UShr)
+                QUORVEX_ARITH_NODE(Eq)
+                QUORVEX_ARITH_NODE(Ne)
+                QUORVEX_ARITH_NODE(Ge)
+                QUORVEX_ARITH_NODE(Le)
+                QUORVEX_ARITH_NODE(Gt)
+                QUORVEX_ARITH_NODE(Lt)
+#undef QUORVEX_ARITH_NODE
                 default: {
                     const bool withConstant = n.code & MachineArith::kWithConstant;
                     const N y = withConstant ? constantNumber<N>(n) : *--top;
@@ -2339,6 +2366,14 @@ private:
         }
         result = stack[0];
         return true;
+    }
+    // An operator node of the arithmetic on its stack: O of the two numbers on top, or of the top
+    // and the node's constant, into the top.
+    template <Op O, bool WithConstant, class N>
+    [[gnu::always_inline]] static bool combinedOnTop(const MachineArith::Node& n, N*& top) {
+        if constexpr (WithConstant) return numbersCombined(O, top[-1], constantNumber<N>(n), top[-1]);
+        --top;
+        return numbersCombined(O, top[-1], top[0], top[-1]);
     }
     // Whether the table holds the own entries of the operators of `mask` (each found once).
     bool operatorsOwn(uint64_t mask);
