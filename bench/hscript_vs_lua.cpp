@@ -726,8 +726,10 @@ void Instructions(benchmark::State& state, const Program* p) {
 
 // The programs of mod shapes written apart from the benchmark (tests/hscript/ModShapes.h), by seed:
 // sixty of the first grammar, sixty of the broad one, and sixty more of the broad one from seeds
-// kept apart, on which no change was measured before it was made; and sixty of the broad one from
-// fresh seeds, first counted after the changes made on the others, to be counted and not tuned on.
+// kept apart, on which no change was measured before it was made; sixty of the broad one from
+// fresh seeds, first counted after the changes made on the others, to be counted and not tuned on;
+// and sixty more of the broad one from seeds no family had used, added once the fresh ones had been
+// profiled, to be counted untouched.
 constexpr uint32_t kShapeSeeds = 60;
 struct ShapesFamily {
     const char* name;
@@ -740,6 +742,7 @@ const ShapesFamily kShapeFamilies[] = {
     {"BroadShapes", "broad-", hscript_test::Grammar::Broad, 1},
     {"KeptApartShapes", "apart-", hscript_test::Grammar::Broad, 1001},
     {"FreshShapes", "fresh-", hscript_test::Grammar::Broad, 3001},
+    {"UnseenShapes", "unseen-", hscript_test::Grammar::Broad, 5001},
 };
 
 // An interpreter that is not a plain one, which the tree walk runs: the reference the register
