@@ -7,6 +7,7 @@
 #include "runtime/ClassesBuilt.h"
 #include "runtime/Name.h"
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 #include "runtime/Value.h"
 
 namespace rt {
@@ -45,6 +46,22 @@ public:
 
     protected:
         ~Watcher() = default;
+    };
+
+    // An object whose state lives natively, in no member a script reaches by name (a vector
+    // drawing's commands, styles and pen): a call of any of its methods may change it, and the
+    // watcher keeps it whole before a script's first change, to put it back.
+    class WholeState {
+    public:
+        // Counts the changes of the state: while the count is the same, so is the state.
+        virtual uint64_t stateChanges() const noexcept = 0;
+        // The state as it is now, cheap to take: shared with the object until its next change.
+        virtual Ref<Object> keepState() const = 0;
+        // Puts back a state keepState gave, which gives it up (anything else is left alone).
+        virtual void putBackState(Object& kept) = 0;
+
+    protected:
+        ~WholeState() = default;
     };
 
     // From now on changes are told to `watcher` (none when null).

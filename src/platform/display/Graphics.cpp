@@ -7,23 +7,53 @@
 
 namespace platform {
 
+// What a kept state holds, until it is put back.
+class Graphics::Kept final : public rt::Object {
+public:
+    explicit Kept(std::shared_ptr<State> state) : state(std::move(state)) {}
+    std::shared_ptr<State> state;
+};
+
+Graphics::State& Graphics::edit() {
+    ++changes_;
+    if (state_.use_count() > 1) state_ = std::make_shared<State>(*state_);
+    return *state_;
+}
+
+rt::Ref<rt::Object> Graphics::keepState() const { return rt::make<Kept>(state_); }
+
+void Graphics::putBackState(rt::Object& kept) {
+    auto* held = dynamic_cast<Kept*>(&kept);
+    if (!held || !held->state) return;
+    state_ = std::move(held->state);
+    ++changes_;
+}
+
 void Graphics::clear() {
-    commands_.clear();
-    fills_.clear();
-    params_.clear();
-    inputs_.clear();
-    floats_.clear();
-    ints_.clear();
-    fill_.reset();
-    blend_.reset();
-    line_.reset();
-    path_.clear();
+    if (state_.use_count() > 1) {
+        // Kept elsewhere: nothing of it is worth a copy.
+        ++changes_;
+        state_ = std::make_shared<State>();
+        return;
+    }
+    State& s = edit();
+    s.commands.clear();
+    s.fills.clear();
+    s.params.clear();
+    s.inputs.clear();
+    s.floats.clear();
+    s.ints.clear();
+    s.fill.reset();
+    s.blend.reset();
+    s.line.reset();
+    s.path.clear();
 }
 
 Graphics::Fill& Graphics::startFill(FillKind kind, const Matrix* matrix) {
     closePath();
-    fill_ = uint32_t(fills_.size());
-    Fill& f = fills_.emplace_back();
+    State& s = edit();
+    s.fill = uint32_t(s.fills.size());
+    Fill& f = s.fills.emplace_back();
     f.kind = kind;
     if (matrix) f.hasMatrix = true, f.matrix = *matrix;
     return f;
@@ -48,49 +78,53 @@ void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const Matrix* matr
     f.shader = shader;
     f.layoutVersion = shader->layoutVersion();
     // Snapshot the values now: the same shader object is refilled for later batches.
-    f.params.offset = uint32_t(params_.size());
+    State& s = edit();
+    f.params.offset = uint32_t(s.params.size());
     const auto& parameters = shader->parameters();
     for (uint32_t i = 0; i < parameters.size(); ++i) {
         parameters[i]->syncValues();  // a script's list, changed in place, is what is drawn
-        if (!parameters[i]->value.empty()) params_.push_back({i, pushFloats(parameters[i]->value)});
+        if (!parameters[i]->value.empty()) s.params.push_back({i, pushFloats(parameters[i]->value)});
     }
-    f.params.count = uint32_t(params_.size()) - f.params.offset;
-    f.inputs.offset = uint32_t(inputs_.size());
+    f.params.count = uint32_t(s.params.size()) - f.params.offset;
+    f.inputs.offset = uint32_t(s.inputs.size());
     const auto& inputs = shader->inputs();
     for (uint32_t i = 0; i < inputs.size(); ++i)
-        inputs_.push_back({i, inputs[i]->input, inputs[i]->filter, inputs[i]->wrap});
+        s.inputs.push_back({i, inputs[i]->input, inputs[i]->filter, inputs[i]->wrap});
     f.inputs.count = uint32_t(inputs.size());
 }
 
 void Graphics::endFill() {
     closePath();
-    fill_.reset();
+    edit().fill.reset();
 }
 
-void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { blend_ = mode; }
+void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { edit().blend = mode; }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
     closePath();
-    if (fill_) {
+    State& s = edit();
+    if (s.fill) {
         const double rect[4] = {x, y, width, height};
         addCommand({CommandKind::Rect, TriangleCulling::NONE, {}, 0, pushFloats(rect), {}, {}});
     }
-    if (!line_) return;
+    if (!s.line) return;
     const double corners[8] = {x, y, x + width, y, x + width, y + height, x, y + height};
-    path_.assign(std::begin(corners), std::end(corners));
+    s.path.assign(std::begin(corners), std::end(corners));
     strokePath(true);
-    path_.clear();
+    s.path.clear();
 }
 
 void Graphics::moveTo(double x, double y) {
     closePath();
-    path_.insert(path_.end(), {x, y});
+    std::vector<double>& path = edit().path;
+    path.insert(path.end(), {x, y});
 }
 
 void Graphics::lineTo(double x, double y) {
-    if (path_.empty()) path_.insert(path_.end(), {0.0, 0.0});  // an outline starts at the origin
-    if (path_[path_.size() - 2] == x && path_.back() == y) return;
-    path_.insert(path_.end(), {x, y});
+    std::vector<double>& path = edit().path;
+    if (path.empty()) path.insert(path.end(), {0.0, 0.0});  // an outline starts at the origin
+    if (path[path.size() - 2] == x && path.back() == y) return;
+    path.insert(path.end(), {x, y});
 }
 
 namespace {
@@ -106,20 +140,23 @@ bool insideTriangle(const double* p, int32_t a, int32_t b, int32_t c, int32_t q)
 }  // namespace
 
 void Graphics::closePath(bool closed) {
-    if (path_.size() >= 6 && path_[0] == path_[path_.size() - 2] && path_[1] == path_.back()) {
-        path_.resize(path_.size() - 2);  // the closing point repeats the first
+    if (state().path.empty()) return;
+    std::vector<double>& path = edit().path;
+    if (path.size() >= 6 && path[0] == path[path.size() - 2] && path[1] == path.back()) {
+        path.resize(path.size() - 2);  // the closing point repeats the first
         closed = true;
     }
     fillPath();
     strokePath(closed);
-    path_.clear();
+    path.clear();
 }
 
 // Cuts the outline into triangles by ear clipping (simple polygons of either winding).
 void Graphics::fillPath() {
-    const int32_t n = int32_t(path_.size() / 2);
-    if (!fill_ || n < 3) return;
-    const double* p = path_.data();
+    const std::vector<double>& path = state().path;
+    const int32_t n = int32_t(path.size() / 2);
+    if (!state().fill || n < 3) return;
+    const double* p = path.data();
     double area = 0;
     for (int32_t i = 0, j = n - 1; i < n; j = i++) area += p[2 * j] * p[2 * i + 1] - p[2 * i] * p[2 * j + 1];
     pathOrder_.clear();
@@ -147,19 +184,19 @@ void Graphics::fillPath() {
             if (!clipped) break;
         }
     }
-    if (!pathIndices_.empty()) drawTriangles(path_, pathIndices_);
+    if (!pathIndices_.empty()) drawTriangles(path, pathIndices_);
 }
 
 void Graphics::drawQuads(std::span<const double> rects, std::span<const int32_t> indices,
                          std::span<const double> transforms) {
-    if (!fill_) return;
+    if (!state().fill) return;
     addCommand({CommandKind::Quads, TriangleCulling::NONE, {}, 0, pushFloats(rects), pushInts(indices),
                 pushFloats(transforms)});
 }
 
 void Graphics::drawTintedQuads(std::span<const double> rects, std::span<const double> transforms,
                                std::span<const uint32_t> colors) {
-    if (!fill_ || fills_[*fill_].kind != FillKind::Bitmap) return;
+    if (!state().fill || state().fills[*state().fill].kind != FillKind::Bitmap) return;
     const size_t quads = std::min({rects.size() / 4, transforms.size() / 6, colors.size()});
     const std::span<const int32_t> argb(reinterpret_cast<const int32_t*>(colors.data()), quads);
     addCommand({CommandKind::TintedQuads, TriangleCulling::NONE, {}, 0, pushFloats(rects.first(quads * 4)),
@@ -168,26 +205,29 @@ void Graphics::drawTintedQuads(std::span<const double> rects, std::span<const do
 
 void Graphics::drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices,
                              std::span<const double> uvtData, TriangleCulling culling) {
-    if (!fill_) return;
+    if (!state().fill) return;
     addCommand({CommandKind::Triangles, culling, {}, 0, pushFloats(vertices), pushInts(indices),
                 pushFloats(uvtData)});
 }
 
 void Graphics::addCommand(Command command) {
-    command.fill = *fill_;
-    command.blend = blend_;
-    commands_.push_back(command);
+    State& s = edit();
+    command.fill = *s.fill;
+    command.blend = s.blend;
+    s.commands.push_back(command);
 }
 
 Graphics::Range Graphics::pushFloats(std::span<const double> values) {
-    const Range r{uint32_t(floats_.size()), uint32_t(values.size())};
-    floats_.insert(floats_.end(), values.data(), values.data() + values.size());  // one block copy
+    std::vector<double>& floats = edit().floats;
+    const Range r{uint32_t(floats.size()), uint32_t(values.size())};
+    floats.insert(floats.end(), values.data(), values.data() + values.size());  // one block copy
     return r;
 }
 
 Graphics::Range Graphics::pushInts(std::span<const int32_t> values) {
-    const Range r{uint32_t(ints_.size()), uint32_t(values.size())};
-    ints_.insert(ints_.end(), values.data(), values.data() + values.size());
+    std::vector<int32_t>& ints = edit().ints;
+    const Range r{uint32_t(ints.size()), uint32_t(values.size())};
+    ints.insert(ints.end(), values.data(), values.data() + values.size());
     return r;
 }
 

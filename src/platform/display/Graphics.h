@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/geom/Matrix.h"
 #include "runtime/Ref.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptChanges.h"
 
 namespace platform {
 
@@ -29,12 +31,16 @@ RT_DECLARE_ENUM(TriangleCulling);
 // the next fill; draw commands without a fill are ignored. Commands copy the caller's arrays into
 // internal buffers that keep their capacity across clear(), so a Graphics redrawn every frame
 // stops allocating once warmed up.
-class Graphics : public rt::Object {
+//
+// What it has recorded, with its styles and pen, is one state, kept whole and put back by the
+// record of scripts' changes (WholeState): a kept state is shared until the next change, which
+// copies it then, once.
+class Graphics : public rt::Object, public rt::ScriptChanges::WholeState {
     RT_CLASS(Graphics);
 
 public:
     void clear();
-    bool empty() const { return commands_.empty() && path_.empty(); }
+    bool empty() const { return state_->commands.empty() && state_->path.empty(); }
     // Records the open outline (fill and line) as it stands; rasterising into a bitmap does this.
     void finishPath() { closePath(); }
 
@@ -139,14 +145,39 @@ public:
         Range c;            // quads: transforms | triangles: uvtData (floats)
     };
 
-    const std::vector<Command>& commands() const { return commands_; }
-    const std::vector<Fill>& fills() const { return fills_; }
-    const std::vector<ParamValue>& paramValues() const { return params_; }
-    const std::vector<InputValue>& inputValues() const { return inputs_; }
-    const std::vector<double>& floats() const { return floats_; }
-    const std::vector<int32_t>& ints() const { return ints_; }
+    const std::vector<Command>& commands() const { return state_->commands; }
+    const std::vector<Fill>& fills() const { return state_->fills; }
+    const std::vector<ParamValue>& paramValues() const { return state_->params; }
+    const std::vector<InputValue>& inputValues() const { return state_->inputs; }
+    const std::vector<double>& floats() const { return state_->floats; }
+    const std::vector<int32_t>& ints() const { return state_->ints; }
+
+    uint64_t stateChanges() const noexcept override { return changes_; }
+    rt::Ref<rt::Object> keepState() const override;
+    void putBackState(rt::Object& kept) override;
 
 private:
+    // Everything that decides what is drawn and what the next commands draw.
+    struct State {
+        std::vector<Command> commands;
+        std::vector<Fill> fills;
+        std::vector<ParamValue> params;
+        std::vector<InputValue> inputs;
+        std::vector<double> floats;
+        std::vector<int32_t> ints;
+        std::optional<uint32_t> fill;  // the current fill, if any
+        std::vector<double> path;      // the open outline, x, y pairs
+        std::optional<BlendMode> blend;
+        std::optional<uint32_t> line;  // the fill of the outline colour, while outlining
+        double lineWidth = 1;
+    };
+    class Kept;
+
+    const State& state() const { return *state_; }
+    // The state to change, counted as changed: a copy of its own first while a kept state
+    // shares it.
+    State& edit();
+
     Fill& startFill(FillKind kind, const Matrix* matrix);
     // Fills and outlines the open path; `closed` joins its ends in the outline.
     void closePath(bool closed = false);
@@ -160,19 +191,11 @@ private:
     Range pushInts(std::span<const int32_t> values);
     void addCommand(Command command);
 
-    std::vector<Command> commands_;
-    std::vector<Fill> fills_;
-    std::vector<ParamValue> params_;
-    std::vector<InputValue> inputs_;
-    std::vector<double> floats_;
-    std::vector<int32_t> ints_;
-    std::optional<uint32_t> fill_;  // the current fill, if any
-    std::vector<double> path_;      // the open outline, x, y pairs
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    uint64_t changes_ = 0;
+    // Scratch of the commands being built.
     std::vector<int32_t> pathIndices_;
     std::vector<int32_t> pathOrder_;
-    std::optional<BlendMode> blend_;
-    std::optional<uint32_t> line_;  // the fill of the outline colour, while outlining
-    double lineWidth_ = 1;
     std::vector<double> shape_;   // corners of the closed shape being built
     std::vector<double> stroke_;  // triangles of the outline being built
 };

@@ -65,17 +65,19 @@ void Graphics::beginGradientFill(std::span<const uint32_t> colors, std::span<con
 
 void Graphics::lineStyle(std::optional<double> thickness, uint32_t rgb, double alpha) {
     closePath();
-    if (!thickness || std::isnan(*thickness)) return line_.reset();
-    const std::optional<uint32_t> fill = fill_;
+    if (!thickness || std::isnan(*thickness)) return edit().line.reset();
+    const std::optional<uint32_t> fill = state().fill;
     beginFill(rgb, alpha);  // the outline's colour, kept as a fill of its own
-    line_ = fill_;
-    fill_ = fill;
-    lineWidth_ = *thickness > 0 ? *thickness : 1;
+    State& s = edit();
+    s.line = s.fill;
+    s.fill = fill;
+    s.lineWidth = *thickness > 0 ? *thickness : 1;
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y) {
-    if (path_.empty()) path_.insert(path_.end(), {0.0, 0.0});
-    const double sx = path_[path_.size() - 2], sy = path_.back();
+    std::vector<double>& path = edit().path;
+    if (path.empty()) path.insert(path.end(), {0.0, 0.0});
+    const double sx = path[path.size() - 2], sy = path.back();
     const double length = std::hypot(cx - sx, cy - sy) + std::hypot(x - cx, y - cy);
     // A NaN or endless length still draws one to 64 segments.
     const int segments = std::clamp(rt::saturate<int>(std::ceil(length / 4)), 1, 64);
@@ -98,7 +100,7 @@ void Graphics::addArc(double cx, double cy, double rx, double ry, double from, d
 
 void Graphics::shape(std::span<const double> corners) {
     closePath();
-    path_.assign(corners.begin(), corners.end());
+    edit().path.assign(corners.begin(), corners.end());
     closePath(true);
 }
 
@@ -152,14 +154,16 @@ void Graphics::addJoin(double x, double y, double radius) {
 
 // The outline of the open path as one triangle list, so its overlapping joins blend once.
 void Graphics::strokePath(bool closed) {
-    const size_t n = path_.size() / 2;
-    if (!line_ || n < 2) return;
-    const double h = lineWidth_ / 2;
+    State& s = edit();
+    const std::vector<double>& path = s.path;
+    const size_t n = path.size() / 2;
+    if (!s.line || n < 2) return;
+    const double h = s.lineWidth / 2;
     stroke_.clear();
     const size_t segments = closed && n > 2 ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
-        const double x0 = path_[2 * i], y0 = path_[2 * i + 1];
-        const double x1 = path_[2 * ((i + 1) % n)], y1 = path_[2 * ((i + 1) % n) + 1];
+        const double x0 = path[2 * i], y0 = path[2 * i + 1];
+        const double x1 = path[2 * ((i + 1) % n)], y1 = path[2 * ((i + 1) % n) + 1];
         const double length = std::hypot(x1 - x0, y1 - y0);
         if (length > 0) {
             const double nx = -(y1 - y0) / length * h, ny = (x1 - x0) / length * h;
@@ -167,11 +171,11 @@ void Graphics::strokePath(bool closed) {
                                            x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny});
         }
     }
-    for (size_t i = 0; i < n; ++i) addJoin(path_[2 * i], path_[2 * i + 1], h);
-    const std::optional<uint32_t> fill = fill_;
-    fill_ = line_;
+    for (size_t i = 0; i < n; ++i) addJoin(path[2 * i], path[2 * i + 1], h);
+    const std::optional<uint32_t> fill = s.fill;
+    s.fill = s.line;
     addCommand({CommandKind::Triangles, TriangleCulling::NONE, {}, 0, pushFloats(stroke_), {}, {}});
-    fill_ = fill;
+    s.fill = fill;
 }
 
 }  // namespace platform
