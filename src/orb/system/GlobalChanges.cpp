@@ -82,6 +82,7 @@ bool sameValue(const ScriptPlace& place, const rt::Value& a, const rt::Value& b)
 }
 
 bool same(const ScriptPlace& place, const ScriptPlace::Held& a, const ScriptPlace::Held& b) {
+    if (place.kind == ScriptPlace::Kind::State) return a.changes == b.changes;
     if (a.present != b.present) return false;
     if (place.kind == ScriptPlace::Kind::Entries)
         return std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), identical);
@@ -223,6 +224,7 @@ std::string nameOf(const ScriptPlace& place) {
     const rt::ClassInfo* info = place.ofClass ? static_cast<const rt::ClassInfo*>(place.holder) : place.holder->classInfo();
     std::string name = info ? info->name() : std::string(rt::kindName(place.holder->valueKind()));
     if (place.kind == ScriptPlace::Kind::Member) return name + "." + place.member->name.str();
+    if (place.kind == ScriptPlace::Kind::State) return name + " state";
     return name + (place.kind == ScriptPlace::Kind::Entry ? "[" + place.key.toString() + "]" : " entries");
 }
 
@@ -359,11 +361,15 @@ void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
         forget(record, at);
         at = record.end();
     }
+    // A whole state is kept before the first change alone: the later ones find it kept.
+    if (at == record.end() && place.kind == ScriptPlace::Kind::State) now = place.keep();
     into.push_back({place, rt::Value(place.holder), std::move(now), -1, &record, at, entriesGone_});
 }
 
 void GlobalChanges::seeMembers(rt::Object& holder, bool ofClass, bool deep, Found& into) {
     if (!into.holders.insert(&holder).second) return;
+    // What it keeps natively, which any of its methods may change.
+    if (const auto state = ofClass ? std::nullopt : ScriptPlace::ofState(holder)) see(*state, into.seen);
     const rt::ClassInfo* info = ofClass ? static_cast<const rt::ClassInfo*>(&holder) : holder.classInfo();
     if (!info) return;
     for (const rt::Member* member : membersOf(*info, ofClass).stored) {

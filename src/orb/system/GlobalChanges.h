@@ -19,7 +19,8 @@
 // What scripts changed of what they did not make, so that it is given back when they end: any
 // object of the game's, however a script reached it, through any member (a field, a callback, a property's
 // setter, by name or by the setter's own name, with what it changes of its holder's stored
-// members), any entry (of a list, a map, a record, the display list's children), what a method it
+// members), any entry (of a list, a map, a record, the display list's children), the state an
+// object keeps natively (a vector drawing's, kept whole at the first change), what a method it
 // called changed of its holder (its members and the entries of the containers it holds; of one of
 // the engine's globals, the engine's globals too; of a class, the objects its statics hold, and
 // every class's statics with the entries of the containers they hold), and what the game's code a

@@ -7,10 +7,13 @@
 #include "runtime/BuiltinMembers.h"
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 
 namespace {
 
 rt::Object* self(const ScriptPlace& place) { return place.ofClass ? nullptr : place.holder; }
+
+rt::ScriptChanges::WholeState* wholeState(rt::Object& holder) { return dynamic_cast<rt::ScriptChanges::WholeState*>(&holder); }
 
 // A map's or record's entry at `key`: whether there is one, and its value.
 ScriptPlace::Held entryAt(rt::Object& container, const rt::Value& key) {
@@ -85,12 +88,28 @@ ScriptPlace::Held ScriptPlace::read() const {
         }
         case Kind::Entry: return entryAt(*holder, key);
         case Kind::Entries: return {rt::Value(), true, entriesOf(*holder)};
+        case Kind::State: return {rt::Value(), true, {}, wholeState(*holder)->stateChanges()};
     }
     return {};
 }
 
+ScriptPlace::Held ScriptPlace::keep() const {
+    if (kind != Kind::State) return read();
+    const rt::ScriptChanges::WholeState& state = *wholeState(*holder);
+    return {rt::Value(state.keepState()), true, {}, state.stateChanges()};
+}
+
+std::optional<ScriptPlace> ScriptPlace::ofState(rt::Object& holder) {
+    if (!wholeState(holder)) return std::nullopt;
+    return ScriptPlace{&holder, Kind::State, nullptr, false, {}};
+}
+
 void ScriptPlace::write(const Held& held) const {
     if (kind == Kind::Entry) return putEntry(*holder, key, held);
+    if (kind == Kind::State) {
+        if (held.value.kind() == rt::ValueKind::Instance) wholeState(*holder)->putBackState(*held.value.rawObject());
+        return;
+    }
     if (kind != Kind::Member) return;
     if (member->propertyWrite) member->propertyWrite(*member, self(*this), held.value);
     else if (member->plainWrite) member->plainWrite(*member, self(*this), held.value);

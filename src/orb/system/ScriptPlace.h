@@ -1,21 +1,24 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
 
 // A place of an object that a script may change: a member of an instance or of a class (its
-// static), one entry of a map or record by its key, or the entries of a list or the children of a
-// display container, in order.
+// static), one entry of a map or record by its key, the entries of a list or the children of a
+// display container, in order, or the whole state an object keeps natively (WholeState).
 struct ScriptPlace {
-    enum class Kind : uint8_t { Member, Entry, Entries };
+    enum class Kind : uint8_t { Member, Entry, Entries, State };
 
     // What a place holds: a member's or entry's value (an entry may be absent), or the entries
-    // (a map's or record's as its keys each followed by its value).
+    // (a map's or record's as its keys each followed by its value); of a whole state, the count
+    // of its changes, with the state itself in `value` where it is kept (keep).
     struct Held {
         rt::Value value;
         bool present = true;
         std::vector<rt::Value> items;
+        uint64_t changes = 0;
     };
 
     rt::Object* holder = nullptr;
@@ -30,13 +33,18 @@ struct ScriptPlace {
     }
     static ScriptPlace ofEntry(rt::Object& container, const rt::Value& key) { return {&container, Kind::Entry, nullptr, false, key}; }
     static ScriptPlace ofEntries(rt::Object& container) { return {&container, Kind::Entries, nullptr, false, {}}; }
+    // None for an object that keeps no state natively.
+    static std::optional<ScriptPlace> ofState(rt::Object& holder);
 
     // What it holds now. A member is read as a script reads it: its stored value, or through its
     // getter when it has no storage.
     Held read() const;
+    // What it holds now, to be put back: a whole state kept (its count alone is what read gives),
+    // else what read gives.
+    Held keep() const;
     // Puts back what it held: a member through its setter where it has one; an entry set, or
-    // taken out when it was absent. (Entries are given back by the record, which knows their
-    // changes.)
+    // taken out when it was absent; a whole state kept. (Entries are given back by the record,
+    // which knows their changes.)
     void write(const Held& held) const;
 
     // An order over places: by holder, kind, member and key.
