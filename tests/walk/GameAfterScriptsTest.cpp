@@ -248,13 +248,6 @@ bool ofTheCourse(const graph::Act& act) {
     return destroys || named(kCourse) || (act.holder.text() == "orb.OrbG.save" && named(kSaveOwn));
 }
 
-// Acts whose change is not given back yet, left out of the walk until it is: a line style set on
-// a game's vector drawing (a sprite's `graphics`) outlines every shape drawn after it, and the
-// drawing's recorded commands are no member the record can keep.
-bool notGivenBackYet(const graph::Act& act) {
-    return act.kind == graph::Act::Kind::Call && act.entry.name == "lineStyle" && act.holder.text().ends_with(".graphics");
-}
-
 // The save's erase a script calls is its act: the file it leaves is not compared.
 bool erasesSave(const graph::Act* act) {
     return act->kind == graph::Act::Kind::Call && act->entry.name == "erase" && act->holder.text() == "orb.OrbG.save";
@@ -464,7 +457,7 @@ TEST_P(GameAfterScriptsTest, WhatAScriptChangedIsGivenBack) {
                 batch.clear();
             };
             for (const graph::Act& act : acts_) {
-                if (!lineOf(act, language) || ofTheCourse(act) != course || notGivenBackYet(act)) continue;
+                if (!lineOf(act, language) || ofTheCourse(act) != course) continue;
                 batch.push_back(&act);
                 if (batch.size() == kBatch) flush();
             }
