@@ -289,6 +289,32 @@ INSTANTIATE_TEST_SUITE_P(DeclarationsMadeInTheirRegisters, SameWithTheHost, test
     "var r = []; for (i in 0...2) { var t = { var t = i * 3; t + 1; }; var u = [for (u in 0...i + 2) u * 2]; r.push([t, u]); } r",
     "var r = []; for (i in 0...2) { var t = try { if (i == 1) throw 'no'; i; } catch (t:String) t + i; r.push(t); } r"));
 
+// Declarations whose value one step of two Ints makes (a name or a register and a constant, two
+// registers), which the log entry's step makes at once: in a body of more slots than a frame holds
+// in itself, read by name in the body and in a callee; of a name declared again in the body, hiding
+// a parameter and an outer local; in a loop's unlogged block; operands that are no Ints, an
+// operator replaced between calls, a value past the small Ints, an error right after one; a wide
+// body whose registers end holding objects or only numbers.
+INSTANTIATE_TEST_SUITE_P(DeclarationsOfOneIntStep, SameWithTheHost, testing::Values(
+    "function w(k) { var a0 = k + 0; var a1 = a0 * 2; var a2 = k - 3; var a3 = a1 % 5; var a4 = k << 2; var a5 = a4 & 7; "
+    "var a6 = k + 6; var a7 = k + 7; var a8 = a7 ^ 3; var a9 = k + 9; var a10 = k > 4; var a11 = k + 11; var a12 = k + 12; "
+    "var a13 = k + 13; var a14 = k + 14; var a15 = k + 15; var a16 = k + 16; var a17 = a16 + 1000; "
+    "return [a0 + a17, a10, a3, a5, a8, [for (n in self.locals.keys()) n].length, self.declared.length]; } [w(1), w(5), w(-2)]",
+    "function g() return [for (d in self.declared) d.n]; function f(k) { var a = k + 1; var b = a * 2; var r = g(); "
+    "var c = b - a; return [a, b, c, r, hostCall(g)]; } var r = [f(2), f(3)]; r",
+    "var x = 5; function f(x) { var x = x + 1; var y = x * 3; var x = y - 1; return [x, y, self.declared.length]; } "
+    "var r = [f(1), f(2)]; var x = x + 2; r.push(x); r",
+    "var r = []; for (i in 0...4) { var t = i * 2; var u = t + 1; var v = [i][0] + 1; r.push([t, u, v, self.declared.length]); } r",
+    "function f(k) { var a = k + 1; var b = [k, k][1] * 3; var c = [k][0] + [a][0]; return [a, b, c]; } "
+    "var r = [f(1), f(2.5), f('s'), attempt(f, null)]; r",
+    "function f(k) { var a = k + 1; var b = a * 2; return [a, b]; } var r = [f(1)]; self.binops.set('+', self.binops.get('*')); "
+    "r.push(f(3)); self.initOps(); r.push(f(3)); r",
+    "function f(k) { var a = k * 1000; var b = a * a; var c = k - 300; return [a, b, c]; } var r = [f(3), f(-1)]; r",
+    "function f(k) { var a = k + 1; var b = null.x; return b; } var r = [attempt(f, 1)]; r",
+    "function f(k) { var a0 = k + 0; var a1 = k + 1; var a2 = k + 2; var a3 = k + 3; var a4 = k + 4; var a5 = k + 5; "
+    "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var s = 'v' + a9; var o = {v: a0}; return [s, o.v, a8]; } "
+    "var r = [f(1), f(2)]; r"));
+
 // A loop's body block of unlogged declarations, which the loop's step closes and opens again for
 // the next pass while nothing reads the log (so most bodies read it only in some passes): loops
 // over ranges (from their bounds and held), arrays, maps' keys and script iterators whose steps

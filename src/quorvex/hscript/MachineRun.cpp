@@ -532,6 +532,13 @@ public:
         if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
             std::construct_at(data_);
             std::construct_at(data_ + 1);
+        } else if (holdNoObject(data_, n_)) {
+            // (Registers holding no object, as a body of numbers leaves them, are emptied without a
+            // test each; a wide body's in one fill, a null value being all zero bytes.)
+            static_assert(sizeof(Value) == 16, "a value is a kind byte and a word");
+            if (n_ > kFill) std::memset(static_cast<void*>(data_), 0, n_ * sizeof(Value));
+            else
+                for (Value *p = data_, *end = data_ + n_; p != end; ++p) std::construct_at(p);
         } else {
             for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
                 // (Many are still null: a step that branches or returns makes its value elsewhere.)
@@ -553,13 +560,20 @@ public:
     Value* data() noexcept { return data_; }
 
 private:
-    static constexpr uint32_t kFew = 2;
+    static constexpr uint32_t kFew = 2, kFill = 8;
     // Whether neither value holds an object, in one test: the kinds that hold none are those
     // below String, a power of two, so neither does exactly when their bits together stay below it.
     [[gnu::always_inline]] static bool holdNoObject(const Value& a, const Value& b) noexcept {
         constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
         static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
         return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
+    }
+    // The same of n values, their kinds' bits together.
+    [[gnu::always_inline]] static bool holdNoObject(const Value* p, uint32_t n) noexcept {
+        constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
+        uint8_t kinds = 0;
+        for (const Value *end = p + n; p != end; ++p) kinds |= static_cast<uint8_t>(p->kind());
+        return kinds < kFirstHeld;
     }
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
     // and one more.
@@ -1573,20 +1587,25 @@ private:
     static void link(const MachineProgram& p) {
         if (p.linked) return;
         for (const MachineSteps* form : {&p.code, &p.passing})
-            for (const MachineInstr& ins : *form) ins.run = stepCode_[codeOf(ins)];
+            for (const MachineInstr& ins : *form) ins.run = stepCode_[codeOf(p, *form, ins)];
         p.linked = true;
     }
     // Past the code of each MachineOp, the forms of a step that read its operand as its kind says,
     // without looking at the kind as the step runs: a Move from a register, of a constant, of a
-    // name (read where its slot holds it, else as Move reads it), a GetField of a name's value.
+    // name (read where its slot holds it, else as Move reads it), a GetField of a name's value;
+    // and the forms of a declaration's log entry whose local's value one step of two Ints makes
+    // (see declaresIntOf).
     enum OperandForm : size_t {
         kMoveRegister = static_cast<size_t>(MachineOp::BinaryRegConst) + 1,
         kMoveConstant,
         kMoveName,
         kGetFieldOfName,
+        kDeclareIntConst,
+        kDeclareIntRegConst,
+        kDeclareIntRegs,
         kStepForms
     };
-    static size_t codeOf(const MachineInstr& ins) {
+    static size_t codeOf(const MachineProgram& p, const MachineSteps& form, const MachineInstr& ins) {
         const bool ofName = ins.a.kind == MachineArg::Name;
         switch (ins.op) {
             case MachineOp::Move:
@@ -1594,7 +1613,33 @@ private:
                 if (ins.a.kind == MachineArg::Const) return kMoveConstant;
                 return ofName ? kMoveName : static_cast<size_t>(ins.op);
             case MachineOp::GetField: return ofName ? kGetFieldOfName : static_cast<size_t>(ins.op);
+            case MachineOp::VarPush: return declaresIntOf(p, form, ins);
             default: return static_cast<size_t>(ins.op);
+        }
+    }
+    // A declaration `var x = a op b` of a body's steps as they go on: the log entry (VarPush),
+    // a step of two Ints into x's register with nothing else to do (BinaryConst, BinaryRegConst,
+    // BinaryRegs), and x declared in that register (VarSet in place; the node current after them is
+    // the last one of these two that has one, whose place the log entry's hint keeps). Such a log entry's step makes the three at once while its operands are Ints and
+    // the operator its own, as they would one after another (none of them runs code then);
+    // otherwise it is the log entry's step alone.
+    static size_t declaresIntOf(const MachineProgram& p, const MachineSteps& form, const MachineInstr& push) {
+        const size_t alone = static_cast<size_t>(MachineOp::VarPush);
+        if ((push.flag & kVarMark) || push.follow >= form.size()) return alone;
+        const MachineInstr& op = form[push.follow];
+        if (op.flag != 0 || op.follow >= form.size()) return alone;
+        const MachineInstr& set = form[op.follow];
+        if (set.op != MachineOp::VarSet || (set.flag & ~(kVarInPlace | kVarUnlogged)) != 0 || !(set.flag & kVarInPlace) ||
+            set.a.index != op.dst || p.names[set.name].slot != p.names[push.name].slot ||
+            !(set.at.node || op.at.node))
+            return alone;
+        if (op.op != MachineOp::BinaryConst && op.op != MachineOp::BinaryRegConst && op.op != MachineOp::BinaryRegs) return alone;
+        push.hint = set.at.node ? op.follow : push.follow;
+        switch (op.op) {
+            case MachineOp::BinaryConst: return kDeclareIntConst;
+            case MachineOp::BinaryRegConst: return kDeclareIntRegConst;
+            case MachineOp::BinaryRegs: return kDeclareIntRegs;
+            default: return alone;
         }
     }
     // After a record was stored under a name (with the locals in place).
@@ -1929,6 +1974,55 @@ private:
     bool range(const MachineInstr& ins, const Value& a, const Value& b);
     void varSet(const MachineInstr& ins, const Value& value);
     void varSetInPlace(const MachineInstr& ins);
+    // The three steps of a declaration of x op y into the local's register (declaresIntOf), as
+    // VarPush, the step of Ints `Op` and VarSet make them while its operands are Ints, the
+    // operator its own and nothing is general: the step to go on from, else kGiveWay, having done
+    // nothing.
+    static constexpr uint32_t kGiveWay = UINT32_MAX;
+    template <MachineOp Op>
+    [[gnu::always_inline]] uint32_t declareInt(const MachineInstr* code, const MachineInstr& push, const MachineInstr& op) {
+        int32_t x, y;
+        if constexpr (Op == MachineOp::BinaryConst) {
+            const Value* a = slots_[op.a.slot].value;
+            if (!a || !a->isInt()) return kGiveWay;
+            x = a->rawInt();
+            y = op.delta;
+        } else if constexpr (Op == MachineOp::BinaryRegConst) {
+            const Value& a = regs_[op.a.index];
+            if (!a.isInt()) return kGiveWay;
+            x = a.rawInt();
+            y = op.delta;
+        } else {
+            const Value& a = regs_[op.a.index];
+            const Value& b = regs_[op.b.index];
+            if (!a.isInt() || !b.isInt()) return kGiveWay;
+            x = a.rawInt();
+            y = b.rawInt();
+        }
+        if (general_ || replaced(op)) return kGiveWay;
+        const MachineName& s = p_.names[push.name];
+        Slot& slot = slots_[s.slot];
+        if ((push.flag & kVarUnlogged) && unlogged_) ++unloggedCount_;
+        else if (slot.local == kNotLocal && !slot.held) [[likely]] {
+            slot.held = ++in_.heldDeclarations;
+            ++heldCount_;
+        } else {
+            logDeclaration(s);
+        }
+        Value& place = regs_[op.dst];
+        putIntOperation(op.bop, x, y, place);
+        const MachineInstr& set = code[op.follow];
+        unloggedDeclared_ = set.args;
+        // (The step whose node is current after the three, as link found it.)
+        in_.enterHeld(code[push.hint].at);
+        slot.value = &place;
+        slot.local = kFrameVar;
+        if (!slot.order) [[likely]] {
+            slot.order = ++appeared_;
+            if (appeared_ <= kListedAppearances) appearedSlots_[appeared_ - 1] = s.slot;
+        }
+        return set.follow;
+    }
     [[gnu::always_inline]] void enter(const MachineInstr& ins) {
         if (ins.at.node) in_.enterHeld(ins.at);
     }
@@ -3763,7 +3857,10 @@ inline Value Machine::run() {
         &&onMoveRegister,
         &&onMoveConstant,
         &&onMoveName,
-        &&onGetFieldOfName};
+        &&onGetFieldOfName,
+        &&onDeclareIntConst,
+        &&onDeclareIntRegConst,
+        &&onDeclareIntRegs};
     static_assert(std::size(kSteps) == kStepForms, "a step's code for every MachineOp and operand form");
     stepCode_ = kSteps;
     link(p_);
@@ -4128,6 +4225,26 @@ inline Value Machine::run() {
         m->withOperand<&Machine::varSet>(ins);
         NEXT_STEP;
     }
+    onDeclareIntConst:
+        // A declaration of a value one step of Ints makes (Machine::declaresIntOf), else the steps
+        // one by one from the log entry's.
+        if (const uint32_t to = m->declareInt<MachineOp::BinaryConst>(code, *next, code[pc]); to != kGiveWay) [[likely]] {
+            pc = to;
+            NEXT_STEP;
+        }
+        goto onVarPush;
+    onDeclareIntRegConst:
+        if (const uint32_t to = m->declareInt<MachineOp::BinaryRegConst>(code, *next, code[pc]); to != kGiveWay) [[likely]] {
+            pc = to;
+            NEXT_STEP;
+        }
+        goto onVarPush;
+    onDeclareIntRegs:
+        if (const uint32_t to = m->declareInt<MachineOp::BinaryRegs>(code, *next, code[pc]); to != kGiveWay) [[likely]] {
+            pc = to;
+            NEXT_STEP;
+        }
+        goto onVarPush;
     onForPrep: {
         const MachineInstr& ins = *next;
         m->forPrep(ins);
