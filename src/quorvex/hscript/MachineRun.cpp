@@ -532,13 +532,11 @@ public:
         if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
             std::construct_at(data_);
             std::construct_at(data_ + 1);
-        } else if (holdNoObject(data_, n_)) {
-            // (Registers holding no object, as a body of numbers leaves them, are emptied without a
-            // test each; a wide body's in one fill, a null value being all zero bytes.)
+        } else if (n_ > kFill && holdNoObject(data_, n_)) {
+            // (A wide body's registers holding no object, as a body of numbers leaves them, are
+            // emptied in one fill, a null value being all zero bytes.)
             static_assert(sizeof(Value) == 16, "a value is a kind byte and a word");
-            if (n_ > kFill) std::memset(static_cast<void*>(data_), 0, n_ * sizeof(Value));
-            else
-                for (Value *p = data_, *end = data_ + n_; p != end; ++p) std::construct_at(p);
+            std::memset(static_cast<void*>(data_), 0, n_ * sizeof(Value));
         } else {
             for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
                 // (Many are still null: a step that branches or returns makes its value elsewhere.)
@@ -1975,19 +1973,21 @@ private:
     void varSet(const MachineInstr& ins, const Value& value);
     void varSetInPlace(const MachineInstr& ins);
     // The three steps of a declaration of x op y into the local's register (declaresIntOf), as
-    // VarPush, the step of Ints `Op` and VarSet make them while its operands are Ints, the
-    // operator its own and nothing is general: the step to go on from, else kGiveWay, having done
-    // nothing.
+    // VarPush, the step of Ints `Form` and VarSet make them in their commonest case: the operands
+    // Ints, the operator known to be its own, nothing general, the log entry one the frame holds
+    // or counts, the register holding no object. The step to go on from, else kGiveWay, having
+    // done nothing. (Out of the run loop, and calling nothing, so that neither the loop's registers
+    // nor its own saved ones pay for it.)
     static constexpr uint32_t kGiveWay = UINT32_MAX;
-    template <MachineOp Op>
+    template <MachineOp Form>
     [[gnu::always_inline]] uint32_t declareInt(const MachineInstr* code, const MachineInstr& push, const MachineInstr& op) {
         int32_t x, y;
-        if constexpr (Op == MachineOp::BinaryConst) {
+        if constexpr (Form == MachineOp::BinaryConst) {
             const Value* a = slots_[op.a.slot].value;
             if (!a || !a->isInt()) return kGiveWay;
             x = a->rawInt();
             y = op.delta;
-        } else if constexpr (Op == MachineOp::BinaryRegConst) {
+        } else if constexpr (Form == MachineOp::BinaryRegConst) {
             const Value& a = regs_[op.a.index];
             if (!a.isInt()) return kGiveWay;
             x = a.rawInt();
@@ -1999,18 +1999,37 @@ private:
             x = a.rawInt();
             y = b.rawInt();
         }
-        if (general_ || replaced(op)) return kGiveWay;
-        const MachineName& s = p_.names[push.name];
-        Slot& slot = slots_[s.slot];
-        if ((push.flag & kVarUnlogged) && unlogged_) ++unloggedCount_;
-        else if (slot.local == kNotLocal && !slot.held) [[likely]] {
+        if (general_ || (op.node && !((verified_ >> static_cast<unsigned>(op.bop)) & 1))) return kGiveWay;
+        const uint32_t j = p_.names[push.name].slot;
+        Slot& slot = slots_[j];
+        const bool counted = (push.flag & kVarUnlogged) && unlogged_;
+        if (!counted && (slot.local != kNotLocal || slot.held)) return kGiveWay;
+        Value& place = regs_[op.dst];
+        if (place.isHeap()) return kGiveWay;
+        // (As putIntOperation makes the value, into a place known to hold no object.)
+        const Op bop = op.bop;
+        if (bop == Op::Add || bop == Op::Sub || bop == Op::Mul || bop == Op::Mod) {
+            int64_t n;
+            if (bop == Op::Add) n = int64_t{x} + y;
+            else if (bop == Op::Sub) n = int64_t{x} - y;
+            else if (bop == Op::Mul) n = int64_t{x} * y;
+            else if (y == 0 || y == -1) return kGiveWay;
+            else n = x % y;
+            if (n >= -1 && n <= 255) std::construct_at(&place, static_cast<int32_t>(n));
+            else std::construct_at(&place, static_cast<double>(n));
+        } else if (bop >= Op::Eq && bop <= Op::Lt) {
+            std::construct_at(&place, intComparison(bop, x, y));
+        } else if (bop >= Op::And && bop <= Op::UShr) {
+            std::construct_at(&place, intBits(bop, x, y));
+        } else {
+            return kGiveWay;
+        }
+        if (counted) {
+            ++unloggedCount_;
+        } else {
             slot.held = ++in_.heldDeclarations;
             ++heldCount_;
-        } else {
-            logDeclaration(s);
         }
-        Value& place = regs_[op.dst];
-        putIntOperation(op.bop, x, y, place);
         const MachineInstr& set = code[op.follow];
         unloggedDeclared_ = set.args;
         // (The step whose node is current after the three, as link found it.)
@@ -2019,7 +2038,7 @@ private:
         slot.local = kFrameVar;
         if (!slot.order) [[likely]] {
             slot.order = ++appeared_;
-            if (appeared_ <= kListedAppearances) appearedSlots_[appeared_ - 1] = s.slot;
+            if (appeared_ <= kListedAppearances) appearedSlots_[appeared_ - 1] = j;
         }
         return set.follow;
     }
