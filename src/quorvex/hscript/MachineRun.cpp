@@ -566,11 +566,14 @@ private:
         static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
         return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
     }
-    // The same of n values, their kinds' bits together.
+    // The same of n values, their kinds' bits together (four at a time, then the rest).
     [[gnu::always_inline]] static bool holdNoObject(const Value* p, uint32_t n) noexcept {
         constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
+        const auto kind = [](const Value& v) { return static_cast<uint8_t>(v.kind()); };
         uint8_t kinds = 0;
-        for (const Value *end = p + n; p != end; ++p) kinds |= static_cast<uint8_t>(p->kind());
+        const Value* const end = p + n;
+        for (; end - p >= 4; p += 4) kinds |= kind(p[0]) | kind(p[1]) | kind(p[2]) | kind(p[3]);
+        for (; p != end; ++p) kinds |= kind(*p);
         return kinds < kFirstHeld;
     }
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
