@@ -532,11 +532,6 @@ public:
         if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
             std::construct_at(data_);
             std::construct_at(data_ + 1);
-        } else if (n_ > kFill && holdNoObject(data_, n_)) {
-            // (A wide body's registers holding no object, as a body of numbers leaves them, are
-            // emptied in one fill, a null value being all zero bytes.)
-            static_assert(sizeof(Value) == 16, "a value is a kind byte and a word");
-            std::memset(static_cast<void*>(data_), 0, n_ * sizeof(Value));
         } else {
             for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
                 // (Many are still null: a step that branches or returns makes its value elsewhere.)
@@ -558,23 +553,13 @@ public:
     Value* data() noexcept { return data_; }
 
 private:
-    static constexpr uint32_t kFew = 2, kFill = 8;
+    static constexpr uint32_t kFew = 2;
     // Whether neither value holds an object, in one test: the kinds that hold none are those
     // below String, a power of two, so neither does exactly when their bits together stay below it.
     [[gnu::always_inline]] static bool holdNoObject(const Value& a, const Value& b) noexcept {
         constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
         static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
         return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
-    }
-    // The same of n values, their kinds' bits together (four at a time, then the rest).
-    [[gnu::always_inline]] static bool holdNoObject(const Value* p, uint32_t n) noexcept {
-        constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
-        const auto kind = [](const Value& v) { return static_cast<uint8_t>(v.kind()); };
-        uint8_t kinds = 0;
-        const Value* const end = p + n;
-        for (; end - p >= 4; p += 4) kinds |= kind(p[0]) | kind(p[1]) | kind(p[2]) | kind(p[3]);
-        for (; p != end; ++p) kinds |= kind(*p);
-        return kinds < kFirstHeld;
     }
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
     // and one more.
