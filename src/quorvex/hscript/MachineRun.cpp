@@ -1605,10 +1605,10 @@ private:
     }
     // A declaration `var x = a op b` of a body's steps as they go on: the log entry (VarPush),
     // a step of two Ints into x's register with nothing else to do (BinaryConst, BinaryRegConst,
-    // BinaryRegs), and x declared in that register (VarSet in place; the node current after them is
-    // the last one of these two that has one, whose place the log entry's hint keeps). Such a log entry's step makes the three at once while its operands are Ints and
-    // the operator its own, as they would one after another (none of them runs code then);
-    // otherwise it is the log entry's step alone.
+    // BinaryRegs), and x declared in that register (VarSet in place). Such a log entry's step
+    // makes the three at once where they would run no code (Machine::declareInt), else it is the
+    // log entry's step alone. The node current after the three is the last of the two that has
+    // one, whose place the log entry's hint keeps.
     static size_t declaresIntOf(const MachineProgram& p, const MachineSteps& form, const MachineInstr& push) {
         const size_t alone = static_cast<size_t>(MachineOp::VarPush);
         if ((push.flag & kVarMark) || push.follow >= form.size()) return alone;
@@ -1616,17 +1616,17 @@ private:
         if (op.flag != 0 || op.follow >= form.size()) return alone;
         const MachineInstr& set = form[op.follow];
         if (set.op != MachineOp::VarSet || (set.flag & ~(kVarInPlace | kVarUnlogged)) != 0 || !(set.flag & kVarInPlace) ||
-            set.a.index != op.dst || p.names[set.name].slot != p.names[push.name].slot ||
-            !(set.at.node || op.at.node))
+            set.a.index != op.dst || p.names[set.name].slot != p.names[push.name].slot || !(set.at.node || op.at.node))
             return alone;
-        if (op.op != MachineOp::BinaryConst && op.op != MachineOp::BinaryRegConst && op.op != MachineOp::BinaryRegs) return alone;
-        push.hint = set.at.node ? op.follow : push.follow;
+        size_t code = alone;
         switch (op.op) {
-            case MachineOp::BinaryConst: return kDeclareIntConst;
-            case MachineOp::BinaryRegConst: return kDeclareIntRegConst;
-            case MachineOp::BinaryRegs: return kDeclareIntRegs;
+            case MachineOp::BinaryConst: code = kDeclareIntConst; break;
+            case MachineOp::BinaryRegConst: code = kDeclareIntRegConst; break;
+            case MachineOp::BinaryRegs: code = kDeclareIntRegs; break;
             default: return alone;
         }
+        push.hint = set.at.node ? op.follow : push.follow;
+        return code;
     }
     // After a record was stored under a name (with the locals in place).
     void recordIs(const MachineName& s, LocalVar* var) {
@@ -1964,8 +1964,7 @@ private:
     // VarPush, the step of Ints `Form` and VarSet make them in their commonest case: the operands
     // Ints, the operator known to be its own, nothing general, the log entry one the frame holds
     // or counts, the register holding no object. The step to go on from, else kGiveWay, having
-    // done nothing. (Out of the run loop, and calling nothing, so that neither the loop's registers
-    // nor its own saved ones pay for it.)
+    // done nothing. (It calls nothing, so that the run loop's other paths keep their registers.)
     static constexpr uint32_t kGiveWay = UINT32_MAX;
     template <MachineOp Form>
     [[gnu::always_inline]] uint32_t declareInt(const MachineInstr* code, const MachineInstr& push, const MachineInstr& op) {
