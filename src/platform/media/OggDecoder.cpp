@@ -75,6 +75,8 @@ std::optional<PcmData> decodeFrom(MemoryFile& memory) {
     OggVorbis_File file;
     if (OggDecoder::openMemory(memory, file) != 0) return std::nullopt;
     const StreamGuard guard{&file};
+    // Opening a chained stream leaves libvorbisfile past its first link: it would be left out.
+    if (ov_streams(&file) > 1 && ov_raw_seek(&file, 0) != 0) return std::nullopt;
     std::optional<PcmData> pcm = OggDecoder::formatOf(file);
     if (!pcm) return std::nullopt;
     if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0) reserveSamples(*pcm, size_t(total) * size_t(pcm->channels));

@@ -83,6 +83,17 @@ TEST(OggDecoderTest, DecodesMonoAndStereo) {
     }
 }
 
+// A chained stream of links in one format decodes whole, its first link first.
+TEST(OggDecoderTest, DecodesEveryLinkOfAChainedStream) {
+    const PcmData first = tone::sine(2, 22050, 500, 440), second = tone::sine(2, 22050, 700, 300, 0.25);
+    const std::optional<PcmData> alone = OggDecoder::decode(tone::ogg(first));
+    const std::optional<PcmData> chain = OggDecoder::decode(tone::chained({tone::ogg(first), tone::ogg(second)}));
+    ASSERT_TRUE(alone && chain);
+    EXPECT_EQ(chain->channels, 2);
+    ASSERT_EQ(chain->frames(), first.frames() + second.frames());
+    EXPECT_TRUE(std::equal(alone->samples.begin(), alone->samples.end(), chain->samples.begin()));
+}
+
 TEST(OggDecoderTest, RefusesDataThatIsNotVorbis) {
     std::vector<uint8_t> bytes = tone::ogg(tone::sine(1, 8000, 100));
     bytes.resize(40);

@@ -86,4 +86,37 @@ inline std::vector<uint8_t> ogg(const platform::PcmData& pcm, const std::vector<
     return OggWriter::encode(samples, 0.4f, pcm.channels, pcm.sampleRate, comments);
 }
 
+// Ogg streams one after another as a chained stream: each link gets a serial number of its own,
+// its pages' checksums made again.
+inline std::vector<uint8_t> chained(const std::vector<std::vector<uint8_t>>& links) {
+    const auto crc = [](const uint8_t* bytes, size_t size) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < size; ++i) {
+            sum ^= uint32_t(bytes[i]) << 24;
+            for (int bit = 0; bit < 8; ++bit) sum = sum & 0x80000000u ? (sum << 1) ^ 0x04C11DB7u : sum << 1;
+        }
+        return sum;
+    };
+    std::vector<uint8_t> out;
+    for (size_t link = 0; link < links.size(); ++link) {
+        const std::vector<uint8_t>& stream = links[link];
+        for (size_t at = 0; at + 27 <= stream.size();) {
+            const uint8_t segments = stream[at + 26];
+            size_t size = 27 + segments;
+            for (size_t s = 0; s < segments; ++s) size += stream[at + 27 + s];
+            const size_t page = out.size();
+            out.insert(out.end(), stream.begin() + long(at), stream.begin() + long(at + size));
+            const uint32_t serial = 0x5E000000u + uint32_t(link);
+            for (int i = 0; i < 4; ++i) {
+                out[page + 14 + i] = uint8_t(serial >> (8 * i));
+                out[page + 22 + i] = 0;
+            }
+            const uint32_t sum = crc(out.data() + page, size);
+            for (int i = 0; i < 4; ++i) out[page + 22 + i] = uint8_t(sum >> (8 * i));
+            at += size;
+        }
+    }
+    return out;
+}
+
 }  // namespace tone
