@@ -10,24 +10,30 @@ namespace rt {
 constinit ScriptStarts ScriptStarts::threads("threads", 64);
 constinit ScriptStarts ScriptStarts::sounds("sounds", 256);
 
+namespace {
+
+[[noreturn]] void refuse(const char* what, int32_t limit) {
+    throw Error(Value("Scripts started too many " + std::string(what) + " (more than " + std::to_string(limit) + " at once)"));
+}
+
+}  // namespace
+
 void ScriptStarts::Share::take(ScriptStarts& starts, int32_t n) {
-    if (n <= 0 || starts_ || !ScriptBudget::running()) return;
+    if (n <= 0 || starts_.load(std::memory_order_relaxed) || !ScriptBudget::running()) return;
     const int32_t limit = starts.limit.load(std::memory_order_relaxed);
     int32_t live = starts.live();
     do {
-        if (n > limit || live > limit - n)
-            throw Error(Value("Scripts started too many " + std::string(starts.what_) + " (more than " +
-                              std::to_string(limit) + " at once)"));
+        if (n > limit || live > limit - n) refuse(starts.what_, limit);
     } while (!starts.live_.compare_exchange_weak(live, live + n, std::memory_order_relaxed));
-    starts_ = &starts;
     n_ = n;
+    starts_.store(&starts, std::memory_order_release);
 }
 
 void ScriptStarts::Share::giveBack() noexcept {
-    if (!starts_) return;
-    starts_->live_.fetch_sub(n_, std::memory_order_relaxed);
-    starts_ = nullptr;
-    n_ = 0;
+    // Whoever takes the pointer gives the share back: the work's own thread as it ends, or the
+    // script's end before it.
+    ScriptStarts* const starts = starts_.exchange(nullptr, std::memory_order_acq_rel);
+    if (starts) starts->live_.fetch_sub(n_, std::memory_order_relaxed);
 }
 
 }  // namespace rt

@@ -32,11 +32,11 @@ public:
 
         // During a script call, takes `n` of `starts`, raising its error past the limit.
         void take(ScriptStarts& starts, int32_t n = 1);
-        // What it ran has ended.
+        // What it ran has ended. Once, from any thread, however many call it.
         void giveBack() noexcept;
 
     private:
-        ScriptStarts* starts_ = nullptr;
+        std::atomic<ScriptStarts*> starts_{nullptr};
         int32_t n_ = 0;
     };
 

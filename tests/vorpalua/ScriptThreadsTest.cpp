@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "../MemoryLimit.h"
+#include "../platform/sound/Tone.h"
 #include "../runtime/LoopbackHttpServer.h"
 #include "LuaHost.h"
+#include "backend/MusicBeatState.h"
 #include "platform/app/MainThreadQueue.h"
+#include "platform/media/Sound.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/ui/FileDialog.h"
 #include "quorvex/rune/Rune.h"
@@ -108,6 +111,14 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
+    // A native function a script gives what the test is to hold: it keeps the last.
+    rt::Value keeper() {
+        return rt::Value(rt::makeFunction("keep", 1, [this](std::span<const rt::Value> a) {
+            kept = a.empty() ? rt::Value() : a[0];
+            return rt::Value();
+        }));
+    }
+
     // A native function scripts call as their callbacks run: it keeps what they were.
     rt::Value heardBy() {
         return rt::Value(rt::makeFunction("heard", 1, [this](std::span<const rt::Value> a) {
@@ -134,6 +145,7 @@ protected:
         const rt::Ref<Rune> s = Rune::create("import orb.OrbG;\nvar kept = [];\nfunction go() for (i in 0..." + n + ") { " + body + " }",
                                              rt::Value(rt::make<RuneConfig>("threads", rt::Value(true))));
         s->set("heard", heardBy());
+        s->set("keep", keeper());
         return {[s] { s->call("go"); }, [s] { s->destroy(); }};
     }
 
@@ -179,6 +191,7 @@ protected:
     std::filesystem::path programs;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     std::vector<std::string> heard;
+    rt::Value kept;
     int scripts = 0;
 };
 
@@ -243,3 +256,62 @@ TEST_F(ScriptThreadsTest, ADownloadPastTheMemoryBoundIsRefused) {
 }
 
 }  // namespace
+
+// A sound's long decoding (a chained Ogg stream, which is decoded whole) under way as its script
+// ends stops within a block: the script's share of the threads is back at once, the load answers
+// with no sound once the decoder has let go of what it had decoded, and none of the script's
+// callbacks runs.
+TEST_F(ScriptThreadsTest, ASoundsDecodingStopsAsItsScriptEnds) {
+    // Twenty minutes, in links of a second; decoded whole it takes the machine seconds.
+    constexpr int kLinks = 1200;
+    const platform::PcmData second = tone::sine(1, 22050, 1000);
+    const std::vector<uint8_t> bytes = tone::chained(std::vector<std::vector<uint8_t>>(kLinks, tone::ogg(second)));
+    const std::filesystem::path file = std::filesystem::current_path() / "long.ogg";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const size_t decoded = second.samples.size() * sizeof(int16_t) * kLinks;
+    for (const bool lua : {false, true}) {
+        SCOPED_TRACE(lua ? "Lua" : "HScript");
+        heard.clear();
+        kept = rt::Value();
+        const size_t before = rt::ScriptMemory::held();
+        const Started script =
+            start(lua,
+                  lua ? "createInstance(tag .. i, 'openfl.media.Sound', {}) callMethod(tag .. i .. '.load', {'" + file.string() + "'})"
+                      : "var s = new openfl.media.Sound(); s.addEventListener('complete', function(e) heard('complete'));"
+                        " s.addEventListener('ioError', function(e) heard('ioError')); s.load('" + file.string() + "'); keep(s);",
+                  1);
+        script.go();
+        if (lua) kept = rt::deref(MusicBeatState::getVariables()).get("w" + std::to_string(scripts) + "-1");
+        const rt::Ref<platform::Sound> sound(kept.as<platform::Sound>());
+        ASSERT_TRUE(sound) << testing::PrintToString(logged());
+        // What the test hears of the load: the game's own listener.
+        std::vector<std::string> answered;
+        for (const char* type : {"complete", "ioError"})
+            sound->addEventListener(type, rt::makeFunction(type, 1, [&answered, type](std::span<const rt::Value>) {
+                answered.emplace_back(type);
+                return rt::Value();
+            }));
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 1);
+        // The decoding is under way once it has taken room for the whole sound.
+        const size_t room = before + decoded / 10 * 9;
+        for (int turn = 0; turn < 300'000 && rt::ScriptMemory::held() < room; ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(rt::ScriptMemory::held(), room);
+
+        script.end();
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
+        // The load's answer comes with the frames once its work has ended; the pause only paces
+        // the turns.
+        for (int turn = 0; turn < 300'000 && answered.empty(); ++turn) {
+            platform::SoundMixer::update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(answered, std::vector<std::string>{"ioError"});
+        EXPECT_EQ(sound->length(), 0.0);
+        EXPECT_LT(rt::ScriptMemory::held(), before + (1 << 20));
+        for (int frame = 0; frame < 3; ++frame) step();
+        EXPECT_TRUE(heard.empty()) << testing::PrintToString(heard);
+        kept = rt::Value();
+    }
+    std::filesystem::remove(file);
+}

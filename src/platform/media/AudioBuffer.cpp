@@ -26,12 +26,12 @@ std::shared_ptr<AudioBuffer> bufferOf(std::unique_ptr<PcmReader> reader, const S
 
 }  // namespace
 
-std::shared_ptr<AudioBuffer> AudioBuffer::ofFile(const std::string& path) {
-    return bufferOf(SoundDecoder::openFile(path), [&] { return SoundDecoder::decodeFile(path); });
+std::shared_ptr<AudioBuffer> AudioBuffer::ofFile(const std::string& path, const std::stop_token& stop) {
+    return bufferOf(SoundDecoder::openFile(path, stop), [&] { return SoundDecoder::decodeFile(path, stop); });
 }
 
-std::shared_ptr<AudioBuffer> AudioBuffer::ofBytes(std::span<const uint8_t> bytes) {
-    return bufferOf(SoundDecoder::openBytes(bytes), [&] { return SoundDecoder::decode(bytes); });
+std::shared_ptr<AudioBuffer> AudioBuffer::ofBytes(std::span<const uint8_t> bytes, const std::stop_token& stop) {
+    return bufferOf(SoundDecoder::openBytes(bytes), [&] { return SoundDecoder::decode(bytes, stop); });
 }
 
 AudioBuffer::AudioBuffer(PcmData pcm) : pcm_(std::move(pcm)), frames_(pcm_.frames()) {}

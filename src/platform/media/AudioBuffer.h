@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ public:
     // The sound in a file or in bytes, kept as stored and decoded as it plays when its decoded
     // samples would take more than kWholeBytes (music, not effects), else decoded whole. Null
     // when it cannot be read or is not a sound of a known kind; raises the scripts' memory error
-    // when a script's would take them past their bound.
-    static std::shared_ptr<AudioBuffer> ofFile(const std::string& path);
-    static std::shared_ptr<AudioBuffer> ofBytes(std::span<const uint8_t> bytes);
+    // when a script's would take them past their bound. Null too once `stop` is requested: the
+    // reading and decoding look at it between blocks and let go of what they had.
+    static std::shared_ptr<AudioBuffer> ofFile(const std::string& path, const std::stop_token& stop = {});
+    static std::shared_ptr<AudioBuffer> ofBytes(std::span<const uint8_t> bytes, const std::stop_token& stop = {});
     // About 24 seconds of CD-quality stereo.
     static constexpr uint64_t kWholeBytes = 4 << 20;
 

@@ -21,7 +21,9 @@ using MemoryFile = OggDecoder::MemoryFile;
 
 size_t readMemory(void* out, size_t size, size_t count, void* source) {
     auto& file = *static_cast<MemoryFile*>(source);
-    if (size == 0) return 0;
+    // Every block libvorbisfile decodes, and every page it looks at as it opens a chained
+    // stream, comes through here: a stop ends either as the end of the data would.
+    if (size == 0 || file.stop.stop_requested()) return 0;
     const size_t items = std::min(count, (file.bytes.size() - file.at) / size);
     std::memcpy(out, file.bytes.data() + file.at, items * size);
     file.at += items * size;
@@ -95,13 +97,14 @@ std::optional<PcmData> decodeFrom(MemoryFile& memory) {
         pcm->samples.resize(old + count);
         std::memcpy(pcm->samples.data() + old, chunk, count * 2);
     }
+    if (memory.stop.stop_requested()) return std::nullopt;
     return pcm;
 }
 
 }  // namespace
 
-std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes) {
-    MemoryFile memory{bytes};
+std::optional<PcmData> OggDecoder::decode(std::span<const uint8_t> bytes, const std::stop_token& stop) {
+    MemoryFile memory{bytes, 0, stop};
     return decodeFrom(memory);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/media/SoundDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,34 +23,41 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 
 }  // namespace
 
-std::optional<PcmData> SoundDecoder::decode(std::span<const uint8_t> bytes) {
-    if (startsWith(bytes, kWavMagic)) return WavDecoder::decode(bytes);
-    if (startsWith(bytes, kOggMagic)) return OggDecoder::decode(bytes);
+std::optional<PcmData> SoundDecoder::decode(std::span<const uint8_t> bytes, const std::stop_token& stop) {
+    if (startsWith(bytes, kWavMagic)) return WavDecoder::decode(bytes, stop);
+    if (startsWith(bytes, kOggMagic)) return OggDecoder::decode(bytes, stop);
     return std::nullopt;
 }
 
 namespace {
 
-// The bytes of a regular file; nothing when it cannot be read.
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+// A file is read in blocks of this many bytes, `stop` looked at between them.
+constexpr size_t kReadBlock = 1 << 20;
+
+// The bytes of a regular file; nothing when it cannot be read or `stop` is requested.
+std::optional<std::vector<uint8_t>> readFile(const std::string& path, const std::stop_token& stop) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, error);
     if (error) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+    for (size_t at = 0; at < bytes.size(); at += kReadBlock) {
+        if (stop.stop_requested()) return std::nullopt;
+        const size_t block = std::min(kReadBlock, bytes.size() - at);
+        if (!in.read(reinterpret_cast<char*>(bytes.data() + at), std::streamsize(block))) return std::nullopt;
+    }
     return bytes;
 }
 
 }  // namespace
 
-std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path) {
-    const std::optional<std::vector<uint8_t>> bytes = readFile(path);
-    return bytes ? decode(*bytes) : std::nullopt;
+std::optional<PcmData> SoundDecoder::decodeFile(const std::string& path, const std::stop_token& stop) {
+    const std::optional<std::vector<uint8_t>> bytes = readFile(path, stop);
+    return bytes ? decode(*bytes, stop) : std::nullopt;
 }
 
-std::unique_ptr<PcmReader> SoundDecoder::openFile(const std::string& path) {
+std::unique_ptr<PcmReader> SoundDecoder::openFile(const std::string& path, const std::stop_token& stop) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     char magic[4] = {};
@@ -57,7 +65,7 @@ std::unique_ptr<PcmReader> SoundDecoder::openFile(const std::string& path) {
     const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(magic), 4);
     if (startsWith(head, kWavMagic)) return WavReader::openFile(path);
     if (!startsWith(head, kOggMagic)) return nullptr;
-    std::optional<std::vector<uint8_t>> bytes = readFile(path);
+    std::optional<std::vector<uint8_t>> bytes = readFile(path, stop);
     if (!bytes) return nullptr;
     return OggReader::openBytes(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)));
 }

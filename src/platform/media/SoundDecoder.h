@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "platform/media/OggDecoder.h"
@@ -13,17 +14,18 @@
 namespace platform {
 
 // Sound data of the kinds the platform plays, WAV and Ogg Vorbis, told apart by their first
-// bytes. Any thread.
+// bytes. Any thread. The reading and decoding look at `stop` between blocks: once it is
+// requested they let go of what they have and give nothing.
 class SoundDecoder {
 public:
     // Nothing when the bytes (or the file) cannot be read or are not a sound of a known kind.
-    static std::optional<PcmData> decode(std::span<const uint8_t> bytes);
-    static std::optional<PcmData> decodeFile(const std::string& path);
+    static std::optional<PcmData> decode(std::span<const uint8_t> bytes, const std::stop_token& stop = {});
+    static std::optional<PcmData> decodeFile(const std::string& path, const std::stop_token& stop = {});
 
     // A reader that decodes the sound as it is read, keeping it stored as it is: a WAV file
     // read from disk, Ogg Vorbis (one stream, not chained) from its bytes in memory. Null for
     // anything else, which only decodes whole.
-    static std::unique_ptr<PcmReader> openFile(const std::string& path);
+    static std::unique_ptr<PcmReader> openFile(const std::string& path, const std::stop_token& stop = {});
     static std::unique_ptr<PcmReader> openBytes(std::span<const uint8_t> bytes);
 };
 

@@ -46,8 +46,8 @@ Running& running() {
 
 }  // namespace
 
-// Stops the download as the script that asked for the load ends: nothing the script set going
-// downloads on. A file's read ends with its work, charged to the script all the same.
+// Stops the download and the decoding as the script that asked for the load ends, and gives its
+// share of the threads back then: nothing the script set going goes on for it.
 struct SoundLoader::Ending final : rt::ScriptHost::Ending {
     std::mutex mutex;
     SoundLoader* loader = nullptr;
@@ -55,8 +55,11 @@ struct SoundLoader::Ending final : rt::ScriptHost::Ending {
     void scriptEnded() noexcept override {
         const std::lock_guard lock(mutex);
         if (!loader) return;
-        loader->download_->cancel();
+        loader->stop_.request_stop();
+        if (loader->download_) loader->download_->cancel();
         loader->bytes_.abandon();
+        loader->downloading_.giveBack();
+        loader->decoding_.giveBack();
     }
     void detach() noexcept {
         const std::lock_guard lock(mutex);
@@ -80,7 +83,7 @@ SoundLoader::SoundLoader(const std::string& url, rt::ScriptHost::Life forScript)
     };
     try {
         start(url);
-        if (rt::ScriptHost* host = forScript_ ? *forScript_ : nullptr; host && download_) {
+        if (rt::ScriptHost* host = forScript_ ? *forScript_ : nullptr; host && decoder_.joinable()) {
             ending_ = std::make_shared<Ending>();
             ending_->loader = this;
             host->endsWithIt(ending_);
@@ -147,6 +150,7 @@ SoundLoader::~SoundLoader() {
 
 void SoundLoader::stopWorkers() {
     if (ending_) ending_->detach();
+    stop_.request_stop();
     download_.reset();
     bytes_.abandon();
     if (decoder_.joinable()) decoder_.join();
@@ -163,6 +167,8 @@ void SoundLoader::load(F&& read) {
     std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
         const rt::ScriptErrand errand(forScript_);
         sound = read();
+        // What a stop found already made is not kept either; it goes while still charged.
+        if (stop_.stop_requested()) sound = nullptr;
     });
     if (!failure && !sound) {
         const std::lock_guard lock(mutex_);
@@ -173,7 +179,7 @@ void SoundLoader::load(F&& read) {
 
 void SoundLoader::readFile(const std::string& path) {
     load([&] {
-        std::shared_ptr<AudioBuffer> sound = AudioBuffer::ofFile(path);
+        std::shared_ptr<AudioBuffer> sound = AudioBuffer::ofFile(path, stop_.get_token());
         std::error_code ignored;
         const std::lock_guard lock(mutex_);
         if (sound) progress_.bytesLoaded = progress_.bytesTotal = std::filesystem::file_size(path, ignored);
@@ -189,7 +195,7 @@ void SoundLoader::readDownload() {
                 tags_ = Tags{header.title, header.artist};
             });
         // Only a stream that arrived whole counts: a cut one would end early.
-        return bytes_.waitForEnd() ? AudioBuffer::ofBytes(bytes_.all()) : nullptr;
+        return bytes_.waitForEnd() ? AudioBuffer::ofBytes(bytes_.all(), stop_.get_token()) : nullptr;
     });
 }
 

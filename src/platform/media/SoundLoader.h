@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -23,13 +24,15 @@ namespace platform {
 // worker; an http or https URL is downloaded by the runtime's HTTP client, a worker reading its
 // headers while it arrives. A long sound is then kept as stored and decoded as it plays, a short
 // one decoded whole (AudioBuffer). The main thread polls it (Sound, once per frame). Destroying it
-// stops the download and waits for the workers, and so does the process's exit
+// stops the download and the decoding and waits for the workers, and so does the process's exit
 // for loaders still held then.
 //
 // A load a script asked for is that script's errand (ScriptErrand): what it takes, on the loader's
 // thread and the download's, is charged to the scripts' memory and refused past the bound, the
 // sound then failing to load with the error. Its threads count against the scripts' bound on
-// threads (ScriptStarts) until their work ends, and its download stops as the script ends.
+// threads (ScriptStarts) until their work ends or the script does. As the script ends, its
+// download and its decoding stop (the decoder within a block, letting go of what it decoded), and
+// the load gives no sound.
 class SoundLoader {
 public:
     struct Progress {
@@ -80,6 +83,8 @@ private:
     const rt::ScriptHost::Life forScript_;
     // Each worker's share of the scripts' threads, given back as its work ends.
     rt::ScriptStarts::Share downloading_, decoding_;
+    // Requested as the loader is destroyed or the script ends: the decoding stops.
+    std::stop_source stop_;
     std::shared_ptr<Ending> ending_;
     StreamBuffer bytes_;
     std::unique_ptr<rt::HttpStream> download_;

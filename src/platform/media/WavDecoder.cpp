@@ -82,7 +82,7 @@ void WavDecoder::convert(const Layout& layout, const uint8_t* stored, size_t fra
     }
 }
 
-std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes) {
+std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes, const std::stop_token& stop) {
     const std::optional<Layout> found = layout(bytes, bytes.size());
     if (!found) return std::nullopt;
     PcmData pcm;
@@ -92,7 +92,13 @@ std::optional<PcmData> WavDecoder::decode(std::span<const uint8_t> bytes) {
     // A decoding for a script is refused past the scripts' memory bound.
     rt::ScriptMemory::checkRoom(count * sizeof(int16_t));
     pcm.samples.resize(count);
-    convert(*found, bytes.data() + found->dataAt, size_t(found->frames), pcm.samples.data());
+    constexpr size_t kBlockFrames = 1 << 16;
+    const size_t frameBytes = size_t(found->channels) * size_t(found->bits / 8);
+    for (size_t frame = 0; frame < found->frames; frame += kBlockFrames) {
+        if (stop.stop_requested()) return std::nullopt;
+        convert(*found, bytes.data() + found->dataAt + frame * frameBytes, std::min<size_t>(kBlockFrames, found->frames - frame),
+                pcm.samples.data() + frame * size_t(found->channels));
+    }
     return pcm;
 }
 

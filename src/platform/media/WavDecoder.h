@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 
 #include "platform/media/PcmData.h"
 
@@ -21,8 +22,9 @@ public:
         uint64_t frames = 0;    // whole frames present
     };
 
-    // Nothing when the bytes are not such a file.
-    static std::optional<PcmData> decode(std::span<const uint8_t> bytes);
+    // Nothing when the bytes are not such a file, or once `stop` is requested (looked at between
+    // blocks of samples).
+    static std::optional<PcmData> decode(std::span<const uint8_t> bytes, const std::stop_token& stop = {});
     // The layout of a file of `size` bytes from its first bytes, which must reach the data
     // chunk's header; nothing when they do not or the file is not one this class reads.
     static std::optional<Layout> layout(std::span<const uint8_t> head, uint64_t size);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stop_token>
 #include <string>
 
+#include "platform/media/AudioBuffer.h"
 #include "platform/media/OggDecoder.h"
+#include "platform/media/SoundDecoder.h"
 #include "platform/media/WavDecoder.h"
 #include "Tone.h"
 
@@ -99,4 +104,35 @@ TEST(OggDecoderTest, RefusesDataThatIsNotVorbis) {
     bytes.resize(40);
     EXPECT_FALSE(OggDecoder::decode(bytes));
     EXPECT_FALSE(OggDecoder::decode(tone::wav(tone::sine(1, 8000, 10))));
+}
+
+// A decoding whose stop is requested gives nothing, from bytes or from a file, whatever the kind;
+// one not stopped gives every link of a chained stream.
+TEST(SoundDecoderTest, AStopRequestedGivesNothing) {
+    const PcmData tone = tone::sine(1, 22050, 500);
+    const std::vector<uint8_t> ogg = tone::ogg(tone);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t frames;
+    } cases[] = {
+        {"a WAV file", tone::wav(tone), tone.frames()},
+        {"an Ogg stream", ogg, tone.frames()},
+        {"a chained Ogg stream", tone::chained({ogg, ogg, ogg}), 3 * tone.frames()},
+    };
+    const std::filesystem::path file = std::filesystem::current_path() / "stopped-sound";
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        std::stop_source stopped;
+        stopped.request_stop();
+        EXPECT_FALSE(SoundDecoder::decode(c.bytes, stopped.get_token())) << c.what;
+        EXPECT_FALSE(SoundDecoder::decodeFile(file.string(), stopped.get_token())) << c.what;
+        EXPECT_FALSE(AudioBuffer::ofFile(file.string(), stopped.get_token())) << c.what;
+        EXPECT_FALSE(AudioBuffer::ofBytes(c.bytes, stopped.get_token())) << c.what;
+        const std::optional<PcmData> whole = SoundDecoder::decode(c.bytes, std::stop_source().get_token());
+        ASSERT_TRUE(whole) << c.what;
+        EXPECT_EQ(whole->frames(), c.frames) << c.what;
+        EXPECT_TRUE(AudioBuffer::ofFile(file.string(), std::stop_source().get_token())) << c.what;
+    }
+    std::filesystem::remove(file);
 }
