@@ -68,7 +68,7 @@ private:
         }
         for (Crew& crew : crews) {
             if (crew.process != ::getpid()) continue;
-            std::deque<std::function<void()>> dropped;
+            std::deque<Queue::Task> dropped;
             {
                 const std::lock_guard lock(crew.queue->mutex);
                 crew.queue->stopping = true;
@@ -83,9 +83,11 @@ private:
     std::vector<Crew> crews_;
 };
 
-FixedThreadPool::FixedThreadPool(int32_t workers) : workers_(workers) {
-    queue_->started.take(ScriptStarts::threads, workers_);
+FixedThreadPool::FixedThreadPool(int32_t workers, Owner owner) : workers_(workers) {
+    if (owner == Owner::runningScript) queue_->started.take(ScriptStarts::threads, workers_);
+    else ScriptStarts::threads.checkRoom(workers_);
     start();
+    if (owner == Owner::runningScript) endWithTheRunningScript();
 }
 
 FixedThreadPool::~FixedThreadPool() { shutdown(); }
@@ -128,9 +130,6 @@ void FixedThreadPool::run(std::function<void()> task) {
     const ScriptHost::Life script = ScriptErrand::current();
     if (script)
         task = [script, task = std::move(task)] {
-            struct Ended {
-                ~Ended() { errandsUnended_.fetch_sub(1, std::memory_order_release); }
-            } const ended;
             const ScriptErrand errand(script);
             task();
         };
@@ -144,8 +143,11 @@ void FixedThreadPool::run(std::function<void()> task) {
         std::lock_guard lock(queue_->mutex);
         // A pool shut down has no workers left to take the task: it would never run.
         if (queue_->stopping) throw Error(Value("Thread pool is shut down"));
-        queue_->tasks.push_back(std::move(task));
-        if (script) errandsUnended_.fetch_add(1, std::memory_order_relaxed);
+        queue_->tasks.push_back({std::move(task), static_cast<bool>(script)});
+        if (script) {
+            ++queue_->errands;
+            errandsUnended_.fetch_add(1, std::memory_order_relaxed);
+        }
     }
     queue_->wake.notify_one();
 }
@@ -166,6 +168,8 @@ void FixedThreadPool::stop(Queue& queue) {
     {
         std::lock_guard lock(queue.mutex);
         queue.stopping = true;
+        // The game's pool goes on running scripts' work: its workers are theirs until it has run.
+        if (queue.errands > 0) queue.started.count(ScriptStarts::threads, queue.working);
         queue.giveBackIfDone();
         idle = queue.tasks.empty() && queue.busy == 0;
     }
@@ -196,7 +200,7 @@ int32_t FixedThreadPool::hardwareThreads() { return static_cast<int32_t>(std::th
 void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
     ThreadsAtExit::name("pool");
     for (;;) {
-        std::function<void()> task;
+        Queue::Task task;
         {
             std::unique_lock lock(queue->mutex);
             queue->wake.wait(lock, [&] { return queue->stopping || !queue->tasks.empty(); });
@@ -212,7 +216,7 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
         // Nothing a task raises may leave a worker (it would end the program): the task's owner
         // catches what it can report, and anything left ends only that task.
         try {
-            task();
+            task.run();
         } catch (const Error& error) {
             std::fprintf(stderr, "a worker task failed: %s\n", error.value().toString().c_str());
         } catch (const std::exception& error) {
@@ -220,9 +224,13 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
         } catch (...) {
             std::fprintf(stderr, "a worker task failed\n");
         }
-        task = nullptr;  // what the task holds goes before its share of the threads does
+        task.run = nullptr;  // what the task holds goes before its counts and share of the threads do
         const std::lock_guard lock(queue->mutex);
         --queue->busy;
+        if (task.errand) {
+            --queue->errands;
+            errandsUnended_.fetch_sub(1, std::memory_order_release);
+        }
         queue->giveBackIfDone();
     }
 }
@@ -230,9 +238,7 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
 // Scripts may make a pool and shut it down; the size is kept to what a machine can run.
 RT_REFLECT(FixedThreadPool, "sys.thread.FixedThreadPool", Object) {
     r.construct([](Args a) {
-        Ref<FixedThreadPool> pool = make<FixedThreadPool>(std::clamp(a.integer(0, 1), 1, 256));
-        pool->endWithTheRunningScript();
-        return pool;
+        return make<FixedThreadPool>(std::clamp(a.integer(0, 1), 1, 256), FixedThreadPool::Owner::runningScript);
     });
     r.method("shutdown", &FixedThreadPool::shutdown);
 }

@@ -25,14 +25,21 @@ namespace rt {
 // task. A task that raises ends only itself (the error is written to standard error). A task
 // queued during a script's work runs as that script's errand (ScriptErrand). Scripts reach the
 // pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
-// The workers of a pool a script makes count against the scripts' bound on threads (ScriptStarts)
-// until they have returned, after its shutdown. A pool a script makes by name is shut down as the
-// script ends, wherever the game holds it (a field of a game object, a static).
+// The workers of a pool a script makes by name count against the scripts' bound on threads
+// (ScriptStarts) until they have returned, after its shutdown, and the pool is shut down as the
+// script ends, wherever the game holds it (a field of a game object, a static). A pool the game's
+// code makes is the game's, even during a script's call (the song preloader's, made as a script
+// chose a week): its workers count nothing while the game keeps it, and its making is refused only
+// when the scripts' threads leave no room for them. Once shut down with tasks of scripts' work
+// still to run, its workers count until those have run, so that a script having the game make and
+// shut down pools of its long work cannot start threads without bound.
 class FixedThreadPool final : public Object {
     RT_CLASS(FixedThreadPool);
 
 public:
-    explicit FixedThreadPool(int32_t workers);
+    // Whose pool it is: the game's, or that of the script whose call makes it by name.
+    enum class Owner { game, runningScript };
+    explicit FixedThreadPool(int32_t workers, Owner owner = Owner::game);
     ~FixedThreadPool() override;
     FixedThreadPool(const FixedThreadPool&) = delete;
     FixedThreadPool& operator=(const FixedThreadPool&) = delete;
@@ -40,8 +47,6 @@ public:
     void run(std::function<void()> task);
     void shutdown();
     bool isShutDown() const { return shutDown_ || queue_->endedWithScript.load(std::memory_order_relaxed); }
-    // Made by name: the pool is shut down as the script whose call runs now ends, if any.
-    void endWithTheRunningScript();
     int32_t size() const { return workers_; }
     // The number of logical processors; 0 when the system cannot tell.
     static int32_t hardwareThreads();
@@ -57,12 +62,19 @@ private:
         std::condition_variable wake;
         // Signalled as each worker returns.
         std::condition_variable returned;
-        std::deque<std::function<void()>> tasks;
+        struct Task {
+            std::function<void()> run;
+            // Queued by a script's work (ScriptErrand).
+            bool errand = false;
+        };
+        std::deque<Task> tasks;
         bool stopping = false;
         // Workers that have not returned yet.
         int32_t working = 0;
         // Workers running a task now.
         int32_t busy = 0;
+        // Tasks of scripts' work queued or running.
+        int32_t errands = 0;
         // The workers' share of the scripts' threads: a pool shut down counts until its workers
         // have run what it had queued (giveBackIfDone).
         ScriptStarts::Share started;
@@ -82,6 +94,8 @@ private:
     void start();
     // Stops the queue's workers once what it holds has run, joining them when it is idle.
     static void stop(Queue& queue);
+    // The pool is shut down as the script whose call runs now ends, if any.
+    void endWithTheRunningScript();
 
     static inline std::atomic<int32_t> errandsUnended_{0};
 

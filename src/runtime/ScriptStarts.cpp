@@ -18,6 +18,12 @@ namespace {
 
 }  // namespace
 
+void ScriptStarts::checkRoom(int32_t n) const {
+    if (n <= 0 || !ScriptBudget::running()) return;
+    const int32_t most = limit.load(std::memory_order_relaxed);
+    if (n > most || live() > most - n) refuse(what_, most);
+}
+
 void ScriptStarts::Share::take(ScriptStarts& starts, int32_t n) {
     if (n <= 0 || starts_.load(std::memory_order_relaxed) || !ScriptBudget::running()) return;
     const int32_t limit = starts.limit.load(std::memory_order_relaxed);
@@ -25,6 +31,13 @@ void ScriptStarts::Share::take(ScriptStarts& starts, int32_t n) {
     do {
         if (n > limit || live > limit - n) refuse(starts.what_, limit);
     } while (!starts.live_.compare_exchange_weak(live, live + n, std::memory_order_relaxed));
+    n_ = n;
+    starts_.store(&starts, std::memory_order_release);
+}
+
+void ScriptStarts::Share::count(ScriptStarts& starts, int32_t n) noexcept {
+    if (n <= 0 || starts_.load(std::memory_order_relaxed)) return;
+    starts.live_.fetch_add(n, std::memory_order_relaxed);
     n_ = n;
     starts_.store(&starts, std::memory_order_release);
 }

@@ -21,6 +21,9 @@ public:
 
     std::atomic<int32_t> limit;
     int32_t live() const noexcept { return live_.load(std::memory_order_relaxed); }
+    // During a script call, raises the error when `n` more would take the live count past the
+    // limit; takes nothing.
+    void checkRoom(int32_t n) const;
 
     // The share of one started thing (or `n`, a pool's threads), held while it runs.
     class Share {
@@ -32,6 +35,8 @@ public:
 
         // During a script call, takes `n` of `starts`, raising its error past the limit.
         void take(ScriptStarts& starts, int32_t n = 1);
+        // Takes `n` of `starts` without a limit, in a call or not: what already runs for scripts.
+        void count(ScriptStarts& starts, int32_t n) noexcept;
         // What it ran has ended. Once, from any thread, however many call it.
         void giveBack() noexcept;
 

@@ -123,18 +123,43 @@ TEST_F(ScriptPoolsTest, APoolAScriptMadeEndsWithItWhereverTheGameHoldsIt) {
 }
 
 // The game's own pool, made while a script's call runs (the song preloader's, started for a week
-// a script chose), is the game's: it outlives the script.
+// a script chose), is the game's: its threads count nothing against the scripts' bound, and it
+// outlives the script.
 TEST_F(ScriptPoolsTest, TheGamesPoolMadeDuringAScriptsCallOutlivesIt) {
-    const rt::Ref<GroobaLua> s = source("function go() make() end");
-    llua::Lua_helper::add_callback(s->lua, "make", rt::Value(rt::makeFunction("make", 0, [](std::span<const rt::Value>) {
-                                       LoadingState::threadPool = rt::make<rt::FixedThreadPool>(2);
-                                       return rt::Value();
-                                   })));
-    s->call("go");
-    s->stop();
-    ASSERT_TRUE(LoadingState::threadPool);
-    EXPECT_FALSE(LoadingState::threadPool->isShutDown());
-    EXPECT_NO_THROW(LoadingState::threadPool->run([] {}));
+    const auto lua = [this](const std::string& code) -> std::function<void()> {
+        const rt::Ref<GroobaLua> s = source("function go() " + code + " end");
+        llua::Lua_helper::add_callback(s->lua, "make", rt::Value(rt::makeFunction("make", 0, [](std::span<const rt::Value>) {
+                                           LoadingState::threadPool = rt::make<rt::FixedThreadPool>(2);
+                                           return rt::Value();
+                                       })));
+        s->call("go");
+        return [s] { s->stop(); };
+    };
+    const auto hscript = [](const std::string& code) -> std::function<void()> {
+        const rt::Ref<Rune> s = Rune::create("import states.LoadingState;\nfunction go() " + code,
+                                             rt::Value(rt::make<RuneConfig>("pools", rt::Value(true))));
+        s->call("go");
+        return [s] { s->destroy(); };
+    };
+    const struct {
+        const char* what;
+        std::function<std::function<void()>()> start;
+    } cases[] = {
+        {"the game's code in a Lua call", [&] { return lua("make()"); }},
+        {"the preloader's start, by name from Lua", [&] { return lua("callMethodFromClass('states.LoadingState', '_startPool', {})"); }},
+        {"the preloader's start, by name from HScript", [&] { return hscript("LoadingState._startPool();"); }},
+    };
+    for (const auto& c : cases) {
+        LoadingState::threadPool = nullptr;
+        const std::function<void()> end = c.start();
+        ASSERT_TRUE(LoadingState::threadPool) << c.what << ": " << testing::PrintToString(logged());
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 0) << c.what;
+        end();
+        ASSERT_TRUE(LoadingState::threadPool) << c.what;
+        EXPECT_FALSE(LoadingState::threadPool->isShutDown()) << c.what;
+        EXPECT_NO_THROW(LoadingState::threadPool->run([] {})) << c.what;
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 0) << c.what;
+    }
 }
 
 }  // namespace

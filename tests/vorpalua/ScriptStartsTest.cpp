@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "../AsScript.h"
 #include "LuaHost.h"
 #include "quorvex/hscript/Interp.h"
 #include "quorvex/hscript/Parser.h"
@@ -56,21 +58,32 @@ TEST_F(ScriptStartsTest, ThreadPoolsPastTheBoundAreRefused) {
     EXPECT_EQ(rt::ScriptStarts::threads.live(), 64);
 }
 
-// A pool shut down with work still to run keeps its threads working: they count until it is done,
-// so that a script starting and shutting down pools of long work cannot run without bound.
+// The game's pool shut down with scripts' work still to run keeps its threads working for them:
+// they count until it is done, and the game's pools made during a script's call are refused past
+// the bound, so that a script having the game start and shut down pools of long work cannot run
+// without bound. What the game queues of its own counts nothing.
 TEST_F(ScriptStartsTest, APoolShutDownCountsUntilItsWorkHasRun) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
+    AsScript script("queuer");
+    const std::optional<rt::Error> refused = script.run([&] {
+        for (int i = 0; i < 100; ++i) {
+            const auto pool = rt::make<rt::FixedThreadPool>(8);
+            pool->run([released] { released.wait(); });
+            pool->run([] {});
+            pool->shutdown();
+        }
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->value().toString(), kThreads);
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 64);
+    EXPECT_EQ(hscriptError("var a = []; a.push(new sys.thread.FixedThreadPool(1));"), kThreads);
     {
-        const rt::ScriptHost::Life noScript;
-        const rt::ScriptBudget::Call call{noScript, nullptr};
         const auto pool = rt::make<rt::FixedThreadPool>(8);
         pool->run([released] { released.wait(); });
-        pool->run([] {});
         pool->shutdown();
-        EXPECT_EQ(hscriptError("var a = []; for (i in 0...100) a.push(new sys.thread.FixedThreadPool(8));"), kThreads);
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 64);
     }
-    EXPECT_EQ(rt::ScriptStarts::threads.live(), 8);
     release.set_value();
     // The workers return at the machine's pace.
     for (int i = 0; i < 20000 && rt::ScriptStarts::threads.live() != 0; ++i)
