@@ -87,7 +87,13 @@ FixedThreadPool::FixedThreadPool(int32_t workers, Owner owner) : workers_(worker
     if (owner == Owner::runningScript) queue_->started.take(ScriptStarts::threads, workers_);
     else ScriptStarts::threads.checkRoom(workers_);
     start();
-    if (owner == Owner::runningScript) endWithTheRunningScript();
+    if (owner != Owner::runningScript) return;
+    try {
+        endWithTheRunningScript();
+    } catch (...) {
+        shutdown();  // no one gets the pool: its idle workers are joined
+        throw;
+    }
 }
 
 FixedThreadPool::~FixedThreadPool() { shutdown(); }

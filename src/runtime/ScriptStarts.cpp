@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/CycleCollector.h"
 #include "runtime/Error.h"
 #include "runtime/ScriptBudget.h"
 
@@ -21,16 +22,29 @@ namespace {
 void ScriptStarts::checkRoom(int32_t n) const {
     if (n <= 0 || !ScriptBudget::running()) return;
     const int32_t most = limit.load(std::memory_order_relaxed);
-    if (n > most || live() > most - n) refuse(what_, most);
+    for (bool collected = false; n > most || live() > most - n; collected = true)
+        if (!letGoOfDropped(collected)) refuse(what_, most);
+}
+
+bool ScriptStarts::letGoOfDropped(bool collected) {
+    CycleCollector* const collector = CycleCollector::current();
+    if (collected || !collector) return false;
+    collector->collect();
+    return true;
 }
 
 void ScriptStarts::Share::take(ScriptStarts& starts, int32_t n) {
     if (n <= 0 || starts_.load(std::memory_order_relaxed) || !ScriptBudget::running()) return;
     const int32_t limit = starts.limit.load(std::memory_order_relaxed);
-    int32_t live = starts.live();
-    do {
-        if (n > limit || live > limit - n) refuse(starts.what_, limit);
-    } while (!starts.live_.compare_exchange_weak(live, live + n, std::memory_order_relaxed));
+    for (bool collected = false;;) {
+        int32_t live = starts.live();
+        if (n > limit || live > limit - n) {
+            if (!letGoOfDropped(collected)) refuse(starts.what_, limit);
+            collected = true;
+        } else if (starts.live_.compare_exchange_weak(live, live + n, std::memory_order_relaxed)) {
+            break;
+        }
+    }
     n_ = n;
     starts_.store(&starts, std::memory_order_release);
 }

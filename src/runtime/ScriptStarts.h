@@ -8,8 +8,8 @@ namespace rt {
 // A bound on what scripts start that goes on running by itself (threads, sounds playing): at most
 // `limit` of a kind started during script calls live at once, on every thread. One more started
 // during a call is refused before it starts, with the script error "Scripts started too many
-// threads (more than 64 at once)". What starts outside script calls is the game's and counts
-// nothing.
+// threads (more than 64 at once)", once what the running script dropped has been collected.
+// What starts outside script calls is the game's and counts nothing.
 class ScriptStarts {
 public:
     constexpr ScriptStarts(const char* what, int32_t limit) : limit(limit), what_(what) {}
@@ -46,6 +46,11 @@ public:
     };
 
 private:
+    // Past the limit, once (`collected` false): what the running script dropped may still hold
+    // some of it until its next collection (a pool in a list that holds itself), so the thread's
+    // collector runs first. Whether it ran.
+    static bool letGoOfDropped(bool collected);
+
     const char* what_;
     std::atomic<int32_t> live_{0};
 };

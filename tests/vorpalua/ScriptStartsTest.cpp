@@ -21,6 +21,16 @@ namespace {
 
 const std::string kThreads = "Scripts started too many threads (more than 64 at once)";
 
+// What running `code` in `in` raised, "" when it ran to its end.
+std::string hscriptErrorOf(quorvex::hscript::Interp& in, const std::string& code) {
+    try {
+        in.execute(rt::make<quorvex::hscript::Parser>()->parseString(code).get());
+    } catch (const rt::Error& e) {
+        return e.value().toString();
+    }
+    return "";
+}
+
 class ScriptStartsTest : public LuaGame {
 protected:
     // The script log's lines of a call of `code` as a Lua hook.
@@ -31,14 +41,7 @@ protected:
         return logged();
     }
     // What an HScript run raised, "" when it ran to its end.
-    static std::string hscriptError(const std::string& code) {
-        try {
-            rt::make<quorvex::hscript::Interp>()->execute(rt::make<quorvex::hscript::Parser>()->parseString(code).get());
-        } catch (const rt::Error& e) {
-            return e.value().toString();
-        }
-        return "";
-    }
+    static std::string hscriptError(const std::string& code) { return hscriptErrorOf(*rt::make<quorvex::hscript::Interp>(), code); }
     static bool endsWith(const std::vector<std::string>& lines, const std::string& error) {
         return !lines.empty() && lines.back().ends_with(error);
     }
@@ -114,3 +117,14 @@ TEST_F(ScriptStartsTest, ThePoolsACallLetGoOfEndAsItReturns) {
 }
 
 }  // namespace
+
+// A pool a call let go of in a cycle while starting nothing waits for a collection; a later start
+// the bound would refuse because of it collects first, and goes ahead.
+TEST(ScriptStartsDropped, APoolLetGoOfMakesRoomForTheNextStart) {
+    const auto in = rt::make<quorvex::hscript::Interp>();
+    const std::vector<std::string> calls = {"kept = [new sys.thread.FixedThreadPool(40)]; kept.push(kept);", "kept = null;",
+                                            "other = new sys.thread.FixedThreadPool(40);"};
+    for (const std::string& code : calls) EXPECT_EQ(hscriptErrorOf(*in, code), "") << code;
+    EXPECT_EQ(rt::ScriptStarts::threads.live(), 40);
+    EXPECT_EQ(hscriptErrorOf(*in, "more = new sys.thread.FixedThreadPool(40);"), kThreads);
+}

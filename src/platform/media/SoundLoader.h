@@ -81,7 +81,7 @@ private:
     // What refused a piece of the download (the scripts' bound), which ended it.
     std::optional<rt::Error> downloadFailure_;
     const rt::ScriptHost::Life forScript_;
-    // Each worker's share of the scripts' threads, given back as its work ends.
+    // Each worker's share of the scripts' threads, given back as its work ends or the script does.
     rt::ScriptStarts::Share downloading_, decoding_;
     // Requested as the loader is destroyed or the script ends: the decoding stops.
     std::stop_source stop_;
