@@ -9,6 +9,7 @@
 #include "runtime/CycleCollector.h"
 #include "runtime/BuiltinMembers.h"
 #include "runtime/ClassesBuilt.h"
+#include "runtime/EnginesRead.h"
 #include "runtime/Enum.h"
 #include "runtime/Error.h"
 #include "runtime/HandedFunction.h"
@@ -195,7 +196,8 @@ Value invokeMethod(const Member& m, Object* self, std::span<const Value> args) {
 
 namespace {
 
-// A function read by name while a script runs is that script's (takenByRunningScript).
+// A function read by name while a script runs is that script's (takenByRunningScript); what the
+// read makes that the engine keeps is the engine's (readForScript).
 Value read(const Member* m, Object* self, Access access, const ClassInfo* ofClass = nullptr) {
     if (!m) return Value();
     if (m->kind == Member::Kind::Method) {
@@ -205,8 +207,8 @@ Value read(const Member* m, Object* self, Access access, const ClassInfo* ofClas
         return takenByRunningScript(Value(std::move(method)));
     }
     if (access == Access::Property && m->propertyRead)
-        return takenByRunningScript(boundingMemory([&] { return m->propertyRead(*m, self); }));
-    return m->plainRead ? takenByRunningScript(m->plainRead(*m, self)) : Value();
+        return takenByRunningScript(boundingMemory([&] { return readForScript(self, [&] { return m->propertyRead(*m, self); }); }));
+    return m->plainRead ? takenByRunningScript(readForScript(self, [&] { return m->plainRead(*m, self); })) : Value();
 }
 
 // Property access runs the setter where there is one, else stores the field, as plain access
@@ -301,7 +303,8 @@ bool readStoredMember(const Value& instance, Name name, MemberSite& site, Value&
         return true;
     }
     if (m && (m->kind == Member::Kind::Method || m->propertyRead)) return false;
-    out = m && m->plainRead ? takenByRunningScript(m->plainRead(*m, instance.rawObject())) : Value();
+    Object* const self = instance.rawObject();
+    out = m && m->plainRead ? takenByRunningScript(readForScript(self, [&] { return m->plainRead(*m, self); })) : Value();
     return true;
 }
 

@@ -68,7 +68,7 @@ Ref<EnumValue> EnumValue::make(const EnumInfo* e, int32_t index, const Value* ar
     // pool by itself, one of the general allocator by the heap.
     v->Object::constructed();
     if (ScriptMemory::charging()) {
-        v->Object::markMadeByScriptWork();
+        if (ScriptMemory::makingScriptsOwn()) v->Object::markMadeByScriptWork();
         if (const size_t pooled = ValuePool::pooledBytes(bytes)) v->Object::chargeOwnSize(pooled);
     }
     return Ref<EnumValue>(v);

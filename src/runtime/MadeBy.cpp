@@ -1,6 +1,7 @@
 #include "runtime/MadeBy.h"
 
 #include "runtime/ScriptErrand.h"
+#include "runtime/ScriptMemory.h"
 
 namespace rt {
 
@@ -10,7 +11,9 @@ constinit thread_local uint64_t causeStamp = 0;
 
 namespace {
 
+// What the engine makes for itself during a script's work is no script's (ScriptMemory::EnginesOwn).
 std::shared_ptr<const ScriptHost::Mark> runningMark() noexcept {
+    if (detail::enginesOwnWork) return nullptr;
     ScriptHost* host = ScriptErrand::currentHost();
     return host ? host->mark() : nullptr;
 }

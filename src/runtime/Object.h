@@ -86,9 +86,15 @@ public:
     }
 
     // Whether it was made during a script call or errand: the script's own, not the game's.
-    // `make` marks it so, whatever its size is charged by (the value pool's block, the heap).
+    // `make` marks it so, whatever its size is charged by (the value pool's block, the heap),
+    // unless the engine made it for itself there (ScriptMemory::EnginesOwn: a part kept on a
+    // script's read).
     bool madeByScriptWork() const noexcept { return madeByScript_; }
     void markMadeByScriptWork() noexcept { madeByScript_ = true; }
+    // A spare an engine's pool keeps is the engine's, whoever's work made it; taken up again, it
+    // is made anew, by whoever's work takes it (as `make` marks what it makes now).
+    void keptAsSpare() noexcept { madeByScript_ = false; }
+    void takenUpAnew() noexcept { madeByScript_ = ScriptMemory::makingScriptsOwn(); }
 
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}

@@ -76,7 +76,8 @@ void trackContainer(Object* container);
 // A container class (one that can hold itself) declares `using CycleCollected = void;`: while a
 // cycle collector is current, what make() builds of it goes to that collector.
 // Every object that references own is made here: its construction ends once its constructor has
-// returned (Object::constructed). The heap charges what a script's call or errand allocates
+// returned (Object::constructed), and it is a script's own when a script's work makes it
+// (ScriptMemory::makingScriptsOwn). The heap charges what a script's call or errand allocates
 // (ScriptMemory); one made then of a block of the value pool is charged its size by itself, with
 // what a class that declares `heldBytes()` says its object holds of the pool besides from its
 // construction on.
@@ -85,7 +86,7 @@ Ref<T> make(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     object->Object::constructed();
     if (ScriptMemory::charging()) {
-        object->Object::markMadeByScriptWork();
+        if (ScriptMemory::makingScriptsOwn()) object->Object::markMadeByScriptWork();
         size_t pooled = 0;
         if constexpr (std::is_base_of_v<PoolAllocated, T>) pooled = ValuePool::pooledBytes(sizeof(T));
         if constexpr (requires { object->heldBytes(); }) pooled += object->heldBytes();

@@ -9,6 +9,7 @@
 #include "runtime/RunningScript.h"
 #include "runtime/ScriptBudget.h"
 #include "runtime/ScriptHost.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/ScriptNesting.h"
 
 namespace rt {
@@ -37,6 +38,8 @@ public:
         ScriptHost* host = life ? *life : nullptr;
         if (life && !host) return false;
         if (!host || RunningScript::isRunning(*host)) {
+            // A script's code the engine's own work calls makes what is the script's.
+            const ScriptMemory::ScriptsOwn scriptsOwn;
             work();
             return true;
         }
@@ -86,6 +89,7 @@ public:
             : running_(script, &host), call_(host.life(), what) {}
 
     private:
+        ScriptMemory::ScriptsOwn scriptsOwn_;
         RunningScript running_;
         ScriptNesting::Level level_;
         ScriptBudget::Call call_;

@@ -16,13 +16,15 @@ thread_local const ScriptErrand* innermost = nullptr;
 
 ScriptErrand::ScriptErrand(const ScriptHost::Life& host) noexcept
     : working_(host), host_(host ? *host : nullptr), outer_(std::exchange(innermost, this)),
-      wasCharging_(detail::chargedWork) {
-    if (host_) detail::chargedWork = true;
+      wasCharging_(detail::chargedWork), wasEnginesOwn_(detail::enginesOwnWork) {
+    // What work for a script makes is the script's, also where the engine's own work asked for it.
+    if (host_) detail::chargedWork = true, detail::enginesOwnWork = false;
     MadeBy::causeMayDiffer();
 }
 
 ScriptErrand::~ScriptErrand() {
     detail::chargedWork = wasCharging_;
+    detail::enginesOwnWork = wasEnginesOwn_;
     innermost = outer_;
     MadeBy::causeMayDiffer();
 }

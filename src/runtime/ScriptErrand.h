@@ -54,6 +54,7 @@ private:
     ScriptHost* host_;
     const ScriptErrand* outer_;
     bool wasCharging_;
+    bool wasEnginesOwn_;
 };
 
 }  // namespace rt

@@ -14,6 +14,7 @@ namespace rt {
 
 constinit thread_local bool detail::chargedWork = false;
 constinit thread_local int detail::refusalsHeld = 0;
+constinit thread_local bool detail::enginesOwnWork = false;
 
 namespace {
 

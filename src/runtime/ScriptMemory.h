@@ -13,6 +13,9 @@ namespace detail {
 extern constinit thread_local bool chargedWork;
 // How many scopes on this thread hold off refusals (ScriptMemory::Unrefused).
 extern constinit thread_local int refusalsHeld;
+// Whether what this thread makes now is the engine's though a script's work runs
+// (ScriptMemory::EnginesOwn).
+extern constinit thread_local bool enginesOwnWork;
 }  // namespace detail
 
 // One bound on the memory all the game's scripts hold together, in both languages, charged where
@@ -48,6 +51,10 @@ public:
     // Whether the work on this thread is a script's, its memory charged and refused past the
     // bound: a call into a script or an errand for one runs.
     static bool charging() noexcept { return detail::chargedWork; }
+    // Whether what is made now on this thread is a script's own (Object::madeByScriptWork, the
+    // maker MadeBy records): a script's work runs, and it is not the engine making what it keeps
+    // for itself (EnginesOwn).
+    static bool makingScriptsOwn() noexcept { return detail::chargedWork && !detail::enginesOwnWork; }
 
     // What scripts hold now, in bytes.
     static size_t held() noexcept { return held_.load(std::memory_order_relaxed); }
@@ -119,6 +126,30 @@ public:
         ~Uncharged() { detail::chargedWork = was_; }
         Uncharged(const Uncharged&) = delete;
         Uncharged& operator=(const Uncharged&) = delete;
+
+    private:
+        bool was_;
+    };
+    // The engine's work for itself inside a script's, for as long as this lives: what it makes is
+    // the engine's, not the script's, though its memory is charged as the script's work's (a part
+    // an engine object makes and keeps on a script's read: EnginesRead.h). A script's code or
+    // errand run from inside is the script's again (ScriptsOwn).
+    class EnginesOwn {
+    public:
+        EnginesOwn() noexcept : was_(std::exchange(detail::enginesOwnWork, true)) {}
+        ~EnginesOwn() { detail::enginesOwnWork = was_; }
+        EnginesOwn(const EnginesOwn&) = delete;
+        EnginesOwn& operator=(const EnginesOwn&) = delete;
+
+    private:
+        bool was_;
+    };
+    class ScriptsOwn {
+    public:
+        ScriptsOwn() noexcept : was_(std::exchange(detail::enginesOwnWork, false)) {}
+        ~ScriptsOwn() { detail::enginesOwnWork = was_; }
+        ScriptsOwn(const ScriptsOwn&) = delete;
+        ScriptsOwn& operator=(const ScriptsOwn&) = delete;
 
     private:
         bool was_;

@@ -15,6 +15,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
+#include "runtime/EnginesRead.h"
 #include "runtime/Error.h"
 #include "runtime/OwnedObjects.h"
 #include "runtime/Weak.h"
@@ -839,7 +840,7 @@ private:
         }
         const bool callback = m.holdsFunction;
         info_.addMember(std::move(m));
-        if constexpr (!std::is_null_pointer_v<G>) accessorMethod<isStatic>(Name("get_" + name.str()), get);
+        if constexpr (!std::is_null_pointer_v<G>) getterMethod<isStatic>(Name("get_" + name.str()), get);
         if constexpr (!std::is_null_pointer_v<S>) {
             if constexpr (!isStatic && std::is_member_function_pointer_v<S>)
                 if (callback) {
@@ -854,6 +855,25 @@ private:
     void accessorMethod(Name name, F fn) {
         if constexpr (isStatic) staticMethod(name, fn);
         else method(name, fn);
+    }
+
+    // A property's getter called as a method is a read of it (readForScript).
+    template <bool isStatic, class G>
+    void getterMethod(Name name, G get) {
+        if constexpr (isStatic) {
+            Member m = callableMember<G>(name, get, {}, &readingCall<&detail::invokeStatic<G>>);
+            m.isStatic = true;
+            info_.addMember(std::move(m));
+        } else if constexpr (std::is_member_function_pointer_v<G>) {
+            info_.addMember(callableMember<G>(name, get, {}, &readingCall<&detail::invokeMethod<T, G>>));
+        } else {
+            info_.addMember(callableMember<G, 1>(name, get, {}, &readingCall<&detail::invokeReceiverFirst<T, G>>));
+        }
+    }
+
+    template <Member::Invoke invoke>
+    static Value readingCall(const Member& m, Object* self, std::span<const Value> args) {
+        return readForScript(self, [&] { return invoke(m, self, args); });
     }
 
     template <class B, bool isStatic>
@@ -876,8 +896,11 @@ private:
 
     template <class B, bool isStatic>
     static double accessorReadNumber(const Member& m, Object* self) {
-        if constexpr (isStatic) return detail::callNumberGetter(detail::accessorsOf<B>(m));
-        else return detail::callNumberGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+        // A number hands the script nothing made: what the getter makes is the engine's.
+        return readForScript(self, [&] {
+            if constexpr (isStatic) return detail::callNumberGetter(detail::accessorsOf<B>(m));
+            else return detail::callNumberGetter(detail::accessorsOf<B>(m), static_cast<T*>(self));
+        });
     }
 
     template <class B, bool isStatic>

@@ -9,7 +9,6 @@
 #include "orb/graphics/frames/OrbImageFrame.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
-#include "runtime/ScriptMemory.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/OpenGL.h"
@@ -34,10 +33,6 @@ rt::Ref<OrbFrame> BitmapFrontEnd::get_whitePixel() {
     // pixel, so it is made again.
     const OrbGraphic* held = _whitePixel ? _whitePixel->parent.get() : nullptr;
     if (!held || held->get_isDestroyed()) {
-        // The engine's own, whoever reads it first: made during a script's read it would count as
-        // that script's, and what the script then did to it would not be given back (its bitmap
-        // swapped for another's, disposed with it when the game clears its graphics).
-        const rt::ScriptMemory::Uncharged gameWork;
         auto graphic = add(rt::Value(rt::make<platform::BitmapData>(10, 10, true, 0xFFFFFFFF)), true, "whitePixels");
         graphic->persist = true;
         _whitePixel = graphic->get_imageFrame()->get_frame();
