@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/MadeBy.h"
 #include "runtime/ScriptChanges.h"
 #include "runtime/ScriptWork.h"
 
@@ -56,14 +57,24 @@ rt::Value OrbPool::handOut(bool raises) {
             const rt::ScriptChanges::Unheard unheard;
             taken = std::exchange(items.items[static_cast<size_t>(--_count)], rt::Value());
         }
-        if (usable(taken)) return taken;
+        if (usable(taken)) {
+            if (!madeByScriptWork()) takenUp(*taken.rawObject());
+            return taken;
+        }
     }
     return make(raises);
+}
+
+void OrbPool::takenUp(rt::Object& spare) {
+    spare.takenUpAnew();
+    if (rt::MadeBy* record = spare.madeByRecord()) record->renew();
 }
 
 void OrbPool::store(rt::Object* object) {
     rt::Array& items = storage();
     const rt::ScriptChanges::Unheard unheard;  // as in handOut
+    // What the engine's pool keeps is the engine's spare, whoever's work made it or gave it back.
+    if (!madeByScriptWork()) object->keptAsSpare();
     const auto count = static_cast<size_t>(available(items));
     if (count < items.items.size()) {
         items.items[count] = rt::Value(object);

@@ -89,6 +89,8 @@ private:
     bool usable(const rt::Value& value) const;
     // `get`, giving none rather than raising when there is no factory.
     rt::Value handOut(bool raises);
+    // A spare of the engine's pool handed out is made anew, by whoever's work takes it.
+    static void takenUp(rt::Object& spare);
     rt::Value make(bool raises);
     void store(rt::Object* object);
 };
