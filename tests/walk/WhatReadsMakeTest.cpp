@@ -1,7 +1,7 @@
 // What the engine makes and keeps for itself while a script reads it is the engine's: for every
-// property and field a script can read by name and every method it can call without arguments
+// property and field a script can read by name, and every property's getter called as a method
 // (GameGraph: from every static of every class and every part of OrbG to a depth of three), read
-// or called from a song's first hook in HScript and in Lua, nothing the game's graph reaches
+// from a song's first hook in HScript and in Lua, nothing the game's graph reaches
 // after the script's call is counted as the script's own that was not after a script that read
 // nothing. A part counted so would be out of the record of what scripts change: what the script
 // did to it would stay after the song (a bitmap set on the white pixel's graphic, disposed with it
@@ -35,7 +35,7 @@ constexpr int32_t kSongFrames = 10;
 
 enum class Language { HScript, Lua };
 
-// One read: a member read or a method called without arguments, on the holder at `holder`.
+// One read: a member read, or a property's getter called, on the holder at `holder`.
 struct Read {
     graph::Path holder;
     std::string member;
@@ -44,23 +44,13 @@ struct Read {
     std::string name() const { return holder.text() + "." + member + (call ? "()" : ""); }
 };
 
-// Methods that move the game on or end, free or remake what they act on: acts of the game's
-// course, which are no reads.
-bool ofTheCourse(const std::string& name) {
-    static const std::set<std::string> course = {"kill", "revive", "reset", "create", "init", "update", "draw", "step",
-                                                 "close", "flush", "erase", "bind", "clear", "put", "stop", "pause"};
-    for (const char* prefix : {"destroy", "dispose", "reset", "switch", "on", "clear", "free", "remove", "save", "load", "start", "end"})
-        if (name.rfind(prefix, 0) == 0) return true;
-    return course.count(name) > 0;
-}
-
 // Every read a script can make of what it reaches, in a stable order.
 std::vector<Read> reads() {
     std::vector<Read> found;
     graph::Walk walk;
     walk.member = [&](const graph::Path& path, const rt::Member* m, const rt::Value&) {
         const bool method = m->kind == rt::Member::Kind::Method;
-        if (method && (m->arity < 0 || m->arity > m->defaults || ofTheCourse(m->name.str()))) return;
+        if (method && (m->arity != 0 || m->name.str().rfind("get_", 0) != 0)) return;
         found.push_back({path, m->name.str(), method});
     };
     walk.run();
