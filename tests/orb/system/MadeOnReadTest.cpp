@@ -140,7 +140,7 @@ TEST_F(MadeOnReadTest, APartKeptOnAReadIsTheEnginesAndWhatTheScriptDidToItIsGive
 // script's own code makes during a read, though the engine keeps it.
 TEST_F(MadeOnReadTest, WhatAReadHandsTheScriptAloneAndWhatItsCodeMakesAreTheScripts) {
     const rt::Ref<Rune> s = Rune::create(
-        "import tests.ReadEngine;\nvar c = ReadEngine.lazy.copy; c.value = 5; ReadEngine.lazy.maker = function() return {made: 1}; var b = ReadEngine.lazy.built;",
+        "import tests.ReadEngine;\nc = ReadEngine.lazy.copy; c.value = 5; ReadEngine.lazy.maker = function() return {made: 1}; var b = ReadEngine.lazy.built;",
         rt::Value(rt::make<quorvex::rune::RuneConfig>("reads")));
     ASSERT_NE(Lazy::lastCopy, nullptr);
     EXPECT_TRUE(Lazy::lastCopy->madeByScriptWork()) << "a copy the read handed the script alone";
@@ -157,7 +157,7 @@ TEST_F(MadeOnReadTest, ASpareOfTheEnginesPoolIsMadeAnewByWhoeverTakesItUp) {
     ASSERT_EQ(Engine::pool->get_length(), 1);
     const rt::Object* spare = Engine::pool->_pool->items[0].rawObject();
     EXPECT_FALSE(spare->madeByScriptWork()) << "kept by the pool";
-    const rt::Ref<Rune> s = Rune::create("import tests.ReadEngine;\nvar taken = ReadEngine.pool.get();",
+    const rt::Ref<Rune> s = Rune::create("import tests.ReadEngine;\ntaken = ReadEngine.pool.get();",
                                          rt::Value(rt::make<quorvex::rune::RuneConfig>("reads")));
     ASSERT_EQ(Engine::pool->get_length(), 0);
     EXPECT_TRUE(spare->madeByScriptWork()) << "taken up by the script";
