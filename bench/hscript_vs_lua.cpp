@@ -729,7 +729,8 @@ void Instructions(benchmark::State& state, const Program* p) {
 // kept apart, on which no change was measured before it was made; sixty of the broad one from
 // fresh seeds, first counted after the changes made on the others, to be counted and not tuned on;
 // and sixty more of the broad one from seeds no family had used, added once the fresh ones had been
-// profiled, to be counted untouched.
+// profiled, to be counted untouched; and sixty more again, from seeds no family had used either,
+// added once the unseen ones had been profiled, likewise counted untouched.
 constexpr uint32_t kShapeSeeds = 60;
 struct ShapesFamily {
     const char* name;
@@ -743,6 +744,7 @@ const ShapesFamily kShapeFamilies[] = {
     {"KeptApartShapes", "apart-", hscript_test::Grammar::Broad, 1001},
     {"FreshShapes", "fresh-", hscript_test::Grammar::Broad, 3001},
     {"UnseenShapes", "unseen-", hscript_test::Grammar::Broad, 5001},
+    {"LaterShapes", "later-", hscript_test::Grammar::Broad, 7001},
 };
 
 // An interpreter that is not a plain one, which the tree walk runs: the reference the register
