@@ -129,6 +129,89 @@ TEST(OperatorChains, LongChainsAndTheNestingLimit) {
     }
 }
 
+// Tables a script may write, each read the general way: operators made right-associative at
+// several levels, operators taken out of the table (no priority), priorities moved.
+rt::Ref<Parser> parserWithTables(int kind) {
+    auto p = scriptParser();
+    switch (kind) {
+        case 0: p->opRightAssoc->set("+", rt::Value(true)), p->opRightAssoc->set("*", rt::Value(true)); break;
+        case 1: p->opPriority->remove("^"), p->opPriority->remove("|"); break;
+        case 2:
+            p->opPriority->set("+", rt::Value(0)), p->opPriority->set("==", rt::Value(9));
+            p->opRightAssoc->set("==", rt::Value(true)), p->opRightAssoc->set("=", rt::Value(false));
+            break;
+        default: p->resumeErrors = true, p->opRightAssoc->set("-", rt::Value(true)); break;
+    }
+    return p;
+}
+
+// The tree makeBinop makes of operands and operators, from the last operator to the first, each
+// operand read alone by the same parser: the general rule itself. `ternary` holds the condition's
+// "? then : else" after the last operand, if any.
+std::string byMakeBinop(Parser& p, const std::vector<std::string>& operands, const std::vector<std::string>& ops,
+                        const std::string& ternary = "") {
+    ExprRef tree = p.parseString(operands.back() + ternary);
+    for (size_t k = ops.size(); k-- > 0;) tree = p.makeBinop(ops[k], p.parseString(operands[k]), tree);
+    return shape(tree.get());
+}
+
+// Chains drawn from operators of every level, with a ternary at the end now and then.
+TEST(OperatorChains, AnyTablesGiveTheTreesMakeBinopGives) {
+    static constexpr const char* kOps[] = {"+", "-", "*", "%", "<<", "|", "^", "&", "==", "<", "&&", "||", "??", "...", "=", "+=", "=>"};
+    std::mt19937 rng(7);
+    for (int kind = 0; kind < 4; ++kind) {
+        auto p = parserWithTables(kind);
+        for (int n = 0; n < 300; ++n) {
+            const size_t length = 1 + rng() % 12;
+            std::vector<std::string> operands{"a"}, ops;
+            std::string text = "a";
+            for (size_t k = 0; k < length; ++k) {
+                ops.push_back(kOps[rng() % std::size(kOps)]);
+                operands.push_back(std::string(1, static_cast<char>('b' + k % 20)));
+                text += " " + ops.back() + " " + operands.back();
+            }
+            const std::string ternary = rng() % 4 == 0 ? " ? t : f" : "";
+            ASSERT_EQ(shape(p->parseString(text + ternary).get()), byMakeBinop(*p, operands, ops, ternary)) << kind << ": " << text + ternary;
+        }
+    }
+}
+
+// A chain read the general way as long as the nesting limit lets it be (where each operator's
+// making walked the whole rest of the chain before), the same tree as makeBinop's, and with the
+// standard tables the same as the one pass of the standard way.
+TEST(OperatorChains, LongChainsReadTheGeneralWay) {
+    static constexpr const char* kOps[] = {"+", "*", "-", "+=", "&&", "+", "<<"};
+    std::vector<std::string> operands{"a"}, ops;
+    std::string text = "a";
+    for (size_t k = 1; k < 900; ++k) {
+        ops.push_back(kOps[k % std::size(kOps)]);
+        operands.push_back(k % 5 ? "b" : "c");
+        text += " " + ops.back() + (k % 11 ? " " : "\n") + operands.back();
+    }
+    auto odd = parserWithTables(0);
+    EXPECT_EQ(shape(odd->parseString(text).get()), byMakeBinop(*odd, operands, ops));
+    auto resumed = scriptParser();
+    resumed->resumeErrors = true;
+    EXPECT_EQ(parsed(*resumed, text), parsed(*scriptParser(), text));
+}
+
+// With errors resumed, a chain cut short keeps what makeBinop gives a missing right operand: the
+// node ends where its left operand does, unless it is made again by an operator or a prefix.
+TEST(OperatorChains, AChainCutShortWithErrorsResumed) {
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"a + b * ", "<0,4,1>8(+,<0,0,1>2(a,),<4,4,1>8(*,<4,4,1>2(b,),null,),)"},
+        {"a * b + ", "<0,0,1>8(+,<0,4,1>8(*,<0,0,1>2(a,),<4,4,1>2(b,),),null,)"},
+        {"a + -b * ", "<0,0,1>8(+,<0,0,1>2(a,),<5,0,1>8(*,<5,5,1>9(-,true,<5,5,1>2(b,),),null,),)"},
+        {"a + b * c - ", "<0,0,1>8(-,<0,8,1>8(+,<0,0,1>2(a,),<4,8,1>8(*,<4,4,1>2(b,),<8,8,1>2(c,),),),null,)"},
+    };
+    auto p = scriptParser();
+    p->resumeErrors = true;
+    for (const auto& c : cases) EXPECT_EQ(parsed(*p, c.text), c.tree) << c.text;
+}
+
 // A script may change the tables as it likes: the chains then follow them.
 TEST(OperatorChains, FollowTheTablesAScriptWrites) {
     auto p = scriptParser();

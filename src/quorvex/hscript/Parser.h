@@ -228,6 +228,11 @@ private:
     // read in turn, made into the tree the operator tables give, as makeBinop makes it from the
     // operand and the rest parsed on its right.
     ExprRef parseChain(ExprRef first, EnumRef op);
+    struct ChainOperand;
+    // The tree of a chain's operands and operators (opCount of them, one operand more, the last the
+    // ternary's condition when `ternary`) as makeBinop makes it, for any tables, in time linear in its length.
+    ExprRef generalChain(ChainOperand* operands, const EnumRef* ops, size_t opCount, const ExprRef& thenExpr, const ExprRef& elseExpr,
+                         bool ternary);
     // A prefix operator applied to the expression after it, as parseExpr applies it: a negated
     // number constant folded (at `start`), any other through makeUnop.
     ExprRef prefixed(const std::string& op, int32_t start, ExprRef e);
@@ -289,6 +294,7 @@ private:
     std::vector<EnumRef> chainOps_;
     std::vector<ExprRef> chainValues_;
     std::vector<size_t> chainOpen_;
+    std::vector<int64_t> chainEdge_;  // generalChain's left edge
     bool operandStopped_ = false;
     // The operator or `?` an operand stopped at, handed to its chain as the next token read (the
     // positions are already its own).

@@ -282,7 +282,8 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                         return mk(def(ExprDef::EFunction, {V(args), V(ret), V(), V()}), pmin(head));
                     }
                     unexpected(tk);
-                    return makeBinop(op, e1, parseExpr());
+                    if (operand) return stopOperand(std::move(e1), std::move(tk));
+                    return parseChain(std::move(e1), std::move(tk));
                 }
                 if (priority(op) == -1) {
                     if (isBlock(e1.get()) || kindOf(e1.get()) == ExprDef::EParent) {
@@ -293,8 +294,7 @@ ExprRef Parser::parseExprNextIn(ExprRef e1, bool operand) {
                     continue;
                 }
                 if (operand) return stopOperand(std::move(e1), std::move(tk));
-                if (!resumeErrors && standardOperators()) return parseChain(std::move(e1), std::move(tk));
-                return makeBinop(op, e1, parseExpr());
+                return parseChain(std::move(e1), std::move(tk));
             }
             case Token::TDot:
             case Token::TQuestionDot: {
@@ -347,6 +347,7 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
     chainOperands_.push_back({std::move(first), scope.prefixes, scope.prefixes});
     chainOps_.push_back(std::move(op));
     ExprRef thenExpr, elseExpr;
+    bool ternary = false;
     for (;;) {
         if (depth_ >= kMaxDepth) tooDeep();
         ++depth_;
@@ -357,6 +358,7 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
         if (!operandStopped_) break;
         EnumRef tk = std::move(operandStop_);
         if (isTok(tk, Token::TQuestion)) {
+            ternary = true;
             thenExpr = parseExpr();
             ensure(Token::shared(Token::TDoubleDot));
             elseExpr = parseExpr();
@@ -371,14 +373,16 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
     const EnumRef* const ops = chainOps_.data() + scope.ops;
     const size_t count = chainOperands_.size() - scope.operands, opCount = chainOps_.size() - scope.ops;
     for (size_t k = 0; k < count; ++k) {
-        const bool last = k + 1 == count && !elseExpr;
+        const bool last = k + 1 == count && !ternary;
         ExprRef& e = operands[k].e;
         for (size_t j = operands[k].prefixesTo; j-- > operands[k].prefixesFrom;) {
             const ChainPrefix& prefix = chainPrefixes_[j];
             e = last ? prefixed(prefix.op, prefix.start, std::move(e)) : makeUnop(prefix.op, std::move(e));
         }
     }
-    // Operators in turn over the operands [from, to): each goes below the next when goesBelow says
+    if (resumeErrors || !standardOperators()) return generalChain(operands, ops, opCount, thenExpr, elseExpr, ternary);
+    // With the standard tables, whose priorities make the general rule one of precedence, the
+    // operators in turn over the operands [from, to): each goes below the next when goesBelow says
     // so. (An operator's node holds the text its token holds.)
     const auto tree = [&](size_t from, size_t to) {
         std::vector<ExprRef>& values = chainValues_;
@@ -402,7 +406,7 @@ ExprRef Parser::parseChain(ExprRef first, EnumRef op) {
         values.clear();
         return made;
     };
-    if (!elseExpr) return tree(0, count);
+    if (!ternary) return tree(0, count);
     // A ternary's condition is what follows the last right-associative operator before it, the
     // ternary that operator's right operand.
     size_t condFrom = opCount;
