@@ -1,5 +1,6 @@
 // Parse speed of the script parser on a generated script of about 2,000 lines mixing
-// declarations, functions, loops, switches, literals, comments and preprocessor lines.
+// declarations, functions, loops, switches, literals, comments and preprocessor lines, and on a
+// long chain of operators read the general way (tables a script changed, errors resumed).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -65,5 +66,23 @@ void LexScript(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
 }
 BENCHMARK(LexScript)->Unit(benchmark::kMillisecond);
+
+// A chain of 933 terms (about as long as the nesting limit allows) read by a parser whose operator
+// table a script has written to, and by one resuming errors: the way taken whenever the standard
+// tables cannot be assumed. Time linear in the chain's length is a few microseconds a hundred terms.
+void ParseLongChainTheGeneralWay(benchmark::State& state) {
+    std::string text = "var t = a";
+    for (int k = 1; k < 700; ++k) text += k % 3 ? " + b" : " * 2 - c";
+    text += ";";
+    auto parser = rt::make<quorvex::hscript::Parser>();
+    if (state.range(0) == 0) parser->opPriority->set("@@", rt::Value(3));
+    else parser->resumeErrors = true;
+    for (auto _ : state) {
+        parser->line = 1;
+        benchmark::DoNotOptimize(parser->parseString(text, "bench"));
+    }
+    state.SetLabel(state.range(0) == 0 ? "tables written" : "errors resumed");
+}
+BENCHMARK(ParseLongChainTheGeneralWay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
