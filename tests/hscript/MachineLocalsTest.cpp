@@ -370,6 +370,27 @@ INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedByTheLoopStep, SameWithTheHost, testing
     "r.push(b); } do { var a = k; k--; if (k == 2) r.push(self.declared.length); } while (k > 0); r.push([a, self.declared.length]); r",
     "var r = []; var k = 0; try { while (true) { var a = k; k++; var b = k == 4 ? null.x : a; r.push(b); } } catch (e:Dynamic) "
     "r.push([k, self.declared.length]); r"));
+// A loop's body block whose first declaration's value is one step of Ints, made whole as the loop's
+// step opens the block for the next pass: the log and the locals read by name in some passes (in
+// the body, in a callee and from native code), loops over ranges, arrays of Ints and of other
+// values, and a script's own iterator whose steps read the log; the operator replaced and set back
+// between passes, with globals set on every pass; passes left by continue and break after it; a
+// function made per pass capturing it; the name hiding an outer local; while loops.
+INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedAtAStepOfInts, SameWithTheHost, testing::Values(
+    "function g() return [for (d in self.declared) d.n]; var r = []; var s = 0; for (i in 0...6) { var t = i & 7; "
+    "if (i % 2 == 1) r.push([t, self.declared.length, g(), hostCall(g), self.locals.exists('t')]); s += t; } r.push([s, self.declared.length]); r",
+    "var r = []; for (x in [1, 2, 3, 4]) { var t = x * 3; var u = t - x; r.push([t, u]); } "
+    "for (x in [1, 2.5, 's', null, 7]) { var t = x + 1; r.push(t); } r.push(self.declared.length); r",
+    "var r = []; var n = 0; var it = {hasNext: function() return n < 5, next: function() { if (n > 2) r.push([self.declared.length, "
+    "self.locals.exists('t')]); return n++; }}; for (x in it) { var t = x + 10; r.push(t); } r.push(self.declared.length); r",
+    "var r = []; for (i in 0...7) { var t = i + 1; total = t; function h(k) return k; r.push(h(t) + total); "
+    "if (i == 2) self.binops.set('+', self.binops.get('*')); if (i == 4) self.initOps(); } r",
+    "var r = []; for (i in 0...9) { var t = i + 1; if (t == 3) continue; var u = t * 2; if (u > 14) break; r.push(u); } "
+    "r.push(self.declared.length); r",
+    "var fs = []; for (i in 0...4) { var t = i * 5; fs.push(function() return t); t++; } [for (f in fs) f()]",
+    "var t = 'outer'; var r = []; for (i in 0...3) { var t = i - 1; r.push(t); } r.push(t); var k = 0; "
+    "while (k < 4) { var t = k << 1; k++; r.push([t, self.declared.length]); } r.push([t, self.declared.length]); r"));
+
 // A range loop's body block of unlogged declarations whose names stay standing for the last pass's
 // registers as the next pass opens it: the locals and the log read by name before a name's
 // declaration (by a getter, a setter and a text form that run script code) and in the middle of an

@@ -1290,11 +1290,12 @@ private:
         return opened(code, body);
     }
     // Where a pass of a block opened by its loop's step goes on: past the block's first step when
-    // the opening made it.
+    // the opening made it. A first declaration that its log entry's step makes whole
+    // (declaresIntOf) is left to that step, which counts the entry as the opening would.
     [[gnu::always_inline]] uint32_t opened(const MachineInstr* code, uint32_t body) {
         const MachineInstr& first = code[body];
         if (first.op == MachineOp::Mark) return first.follow;
-        if (first.op != MachineOp::VarPush) return body;
+        if (first.op != MachineOp::VarPush || first.run != stepCode_[static_cast<size_t>(MachineOp::VarPush)]) return body;
         enter(first);
         unloggedCount_ = 1;
         return first.follow;
@@ -1611,7 +1612,7 @@ private:
     // one, whose place the log entry's hint keeps.
     static size_t declaresIntOf(const MachineProgram& p, const MachineSteps& form, const MachineInstr& push) {
         const size_t alone = static_cast<size_t>(MachineOp::VarPush);
-        if ((push.flag & kVarMark) || push.follow >= form.size()) return alone;
+        if (((push.flag & kVarMark) && !(push.flag & kVarUnlogged)) || push.follow >= form.size()) return alone;
         const MachineInstr& op = form[push.follow];
         if (op.flag != 0 || op.follow >= form.size()) return alone;
         const MachineInstr& set = form[op.follow];
@@ -1987,6 +1988,9 @@ private:
             y = b.rawInt();
         }
         if (general_ || (op.node && !((verified_ >> static_cast<unsigned>(op.bop)) & 1))) return kGiveWay;
+        // A log entry that begins its block is made here only where its loop's step opened the
+        // block for the pass (reopenUnlogged).
+        if ((push.flag & kVarMark) && unlogged_ != &p_.scopes[push.count]) return kGiveWay;
         const uint32_t j = p_.names[push.name].slot;
         Slot& slot = slots_[j];
         const bool counted = (push.flag & kVarUnlogged) && unlogged_;
