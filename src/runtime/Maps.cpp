@@ -7,6 +7,7 @@
 namespace rt {
 
 constinit thread_local uint64_t watchedMapWrites = 0;
+constinit thread_local uint64_t apartMapWrites = 0;
 
 uint64_t KeySite::nextLayout() noexcept {
     static std::atomic<uint64_t> last{0};

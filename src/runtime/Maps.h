@@ -26,8 +26,10 @@ struct KeySite {
 };
 
 // The writes of every watched map (OrderedMap::watchWrites) made on this thread, counted together:
-// the same count before and after a call means that it wrote none of them.
+// the same count before and after a call means that it wrote none of them. Those of the maps
+// watched apart are counted in apartMapWrites too, so that a reader can tell them from the rest.
 extern constinit thread_local uint64_t watchedMapWrites;
+extern constinit thread_local uint64_t apartMapWrites;
 
 // Maps of the runtime: keyed by string, by int, or by object identity. Iteration follows
 // insertion order, so listings and saved data are deterministic. The room for entries and the
@@ -157,8 +159,9 @@ public:
     }
     // Whether the map has its hash index, which holds a second copy of every key.
     bool indexed() const noexcept { return !index_.empty(); }
-    // From now on each write of the map (set, update, remove, clear) counts in watchedMapWrites.
-    void watchWrites() noexcept { watched_ = true; }
+    // From now on each write of the map (set, update, remove, clear) counts in watchedMapWrites,
+    // and with `apart` in apartMapWrites too.
+    void watchWrites(bool apart = false) noexcept { watched_ = apart ? kWatchedApart : kWatched; }
 
     // Small maps (most of them hold a few entries) are searched in order, without a hash index,
     // which would take a node per entry and a bucket table; the index is built at this size.
@@ -223,7 +226,10 @@ private:
     inline void writing() noexcept;
     void wrote() noexcept {
         writing();
-        if (watched_) [[unlikely]] ++watchedMapWrites;
+        if (watched_) [[unlikely]] {
+            ++watchedMapWrites;
+            if (watched_ == kWatchedApart) ++apartMapWrites;
+        }
     }
     static size_t keyBytes(const Key& k) {
         if constexpr (std::is_same_v<Key, std::string>) return k.size();
@@ -264,7 +270,7 @@ private:
     }
     std::vector<std::pair<Key, Value>> entries_;
     std::unordered_map<Key, size_t, Hash, Equal> index_;
-    bool watched_ = false;
+    enum : uint8_t { kUnwatched, kWatched, kWatchedApart } watched_ = kUnwatched;
     // The number naming the keys in their places, given when a site first finds a key in them
     // (no other map or layout is given the same) and dropped when a key is added or removed.
     static constexpr uint64_t kUnnamed = 0;

@@ -64,6 +64,21 @@ INSTANTIATE_TEST_SUITE_P(TableChangedAcrossCalls, SameValueWithTheHost, testing:
     "if (n == k + 1) w.v = n; if (n == k + 2) r.push('' + t); return f(n - 1, k) + q(n) - q(1); } "
     "for (k in 0...4) { r.push(f(5, k) + q(2)); r.push(q(k) - q(2) + q(1)); self.initOps(); } r"));
 
+// Globals set between the table's changes (by a callee, by a named function declared on every
+// pass, in a getter, in native code that also changes the table, and by the pass itself) leave what
+// the run found of the operators, and a change of the table after them is still seen.
+INSTANTIATE_TEST_SUITE_P(TableChangedAmongGlobalSets, SameValueWithTheHost, testing::Values(
+    "var set = self.binops.set; var get = self.binops.get; function f(n) { seen = n; return n * 2; } var r = []; "
+    "for (i in 0...7) { r.push(f(i) + f(1) + seen); r.push(f(i) - 1 < 5); if (i == 2) hostCall(set, '+', get('*')); "
+    "if (i == 3) hostCall(set, '<', get('>')); if (i == 5) hostCall(self.initOps); } r",
+    "function f(n) { total = n; return n - 1; } var r = []; for (i in 0...6) { function h(x) return x + 1; r.push(f(i) + h(i)); "
+    "if (i == 1) self.binops.set('+', self.binops.get('-')); total = i; r.push(total + 2); if (i == 3) self.initOps(); } r",
+    "var p = peeked(function() { seen = 3; return 3; }); function f(n) return n; var r = []; for (i in 0...4) { "
+    "r.push(f(i) + p.v); if (i == 1) self.binops.set('+', self.binops.get('*')); r.push(f(i) + p.v); if (i == 2) self.initOps(); } r",
+    "var set = self.binops.set; var get = self.binops.get; function w(k) { count = k; if (k == 2) set('-', get('+')); "
+    "if (k == 4) self.initOps(); count = k + 1; return k; } function q(n) return n; var r = []; for (i in 0...6) { "
+    "r.push(hostCall(w, i) - q(1)); r.push(q(i) - q(2) + count); } r"));
+
 // Operations of leaves, stores, compound updates and updates of fields and elements check their
 // operators themselves, which the code run while the operators hold passes over: the table
 // replaced and set back under them from

@@ -339,22 +339,26 @@ public:
     // it: the records the locals' names stand for, the globals' table and the operator table. The
     // interpreter counts the changes of its locals and the replacement of either table; the tables'
     // writes count with every watched map's on the thread (rt::watchedMapWrites), so one read
-    // covers both. The same changes mean that all of it is as it was. A script
+    // covers both, and the operator table's also on their own (rt::apartMapWrites), so that a
+    // global set leaves what was found of the operators. The same changes mean that all of it is
+    // as it was. A script
     // function's run gives its caller the locals back as they were, and with them their count when
     // no table was replaced meanwhile, so only what really changed them counts: a failure that
     // leaves the callee's locals in place counts, a call that returns does not.
     struct Changes {
-        uint64_t own = 0, tables = 0;
+        uint64_t own = 0, tables = 0, operators = 0;
         bool same(const Changes& o) const noexcept { return ((own ^ o.own) | (tables ^ o.tables)) == 0; }
+        // Whether the operator table may have changed since `o` (the locals' change counts too).
+        bool operatorsSince(const Changes& o) const noexcept { return ((own ^ o.own) | (operators ^ o.operators)) != 0; }
     };
-    Changes changes() const noexcept { return {changes_, rt::watchedMapWrites}; }
+    Changes changes() const noexcept { return {changes_, rt::watchedMapWrites, rt::apartMapWrites}; }
     // After a table was replaced or the interpreter begins a run: the tables it has now are watched.
     void changed() {
         heldLocalsChange();
         ++tableChanges_;
         globalsEpoch_ = nextGlobalsEpoch();
         if (variables) variables->watchWrites();
-        if (binops) binops->watchWrites();
+        if (binops) binops->watchWrites(true);
     }
     // After the locals may stand for other records.
     void localsChanged() { heldLocalsChange(); }

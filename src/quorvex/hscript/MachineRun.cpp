@@ -969,18 +969,21 @@ private:
         quiet_ = false;
     }
     void calledOut(const Interp::Changes& before) {
-        if (!in_.changes().same(before)) [[unlikely]] changedOutside(before.own);
+        if (!in_.changes().same(before)) [[unlikely]] changedOutside(before);
     }
     // After code other than the frame's steps changed the tables or the locals: the operators are
-    // checked again, the globals found again, and locals changed in place (what changed them had
-    // them put there first, lostLocals) are found there from then on.
-    [[gnu::noinline]] void changedOutside(uint64_t ownBefore) {
-        verified_ = 0;
-        passChecksWhileOwn();
+    // checked again (unless only watched maps other than the operator table were written, such
+    // as the globals), the globals found again, and locals changed in place (what changed them
+    // had them put there first, lostLocals) are found there from then on.
+    [[gnu::noinline]] void changedOutside(const Interp::Changes& before) {
+        if (in_.changes().operatorsSince(before)) {
+            verified_ = 0;
+            passChecksWhileOwn();
+        }
         if (std::exchange(localsLost_, false)) {
             general_ = true;
             forgetLocals();
-        } else if (general_ && in_.changes().own != ownBefore) {
+        } else if (general_ && in_.changes().own != before.own) {
             forgetLocals();
         } else {
             forgetGlobals();
@@ -1013,7 +1016,7 @@ private:
         calleeKnown_ = nullptr;
         forgetGlobals();
     }
-    static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX};
+    static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX, UINT64_MAX};
     void forgetLocals() {
         for (uint32_t i = 0; i < slots_.size(); ++i) slots_[i] = Slot{};
     }
@@ -2924,14 +2927,16 @@ inline size_t Machine::endCall(Machine*& m) {
         caller.calleeKnown_ = &m->p_;
     } else {
         // Other code ran in the call (which may have changed a tree): what the frames found of the
-        // tables and globals stays when none of them changed since it began.
+        // tables and globals stays when none of them changed since it began, and what they found
+        // of the operators when the operator table did not.
         if (caller.quiet_) caller.outsideFrom_ = m->outsideFrom_;
         caller.quiet_ = false;
         caller.calleeKnown_ = nullptr;
-        if (m->in_.changes().same(m->outsideFrom_)) {
+        const Interp::Changes now = m->in_.changes();
+        if (now.same(m->outsideFrom_)) {
             caller.verified_ = m->verified_ & ~kNothingPending;
         } else {
-            caller.verified_ = 0;
+            caller.verified_ = now.operatorsSince(m->outsideFrom_) ? 0 : m->verified_ & ~kNothingPending;
             caller.forgetGlobals();
         }
     }
@@ -2963,7 +2968,7 @@ void Machine::dropCall(Machine*& m) {
 
 std::optional<size_t> Machine::handle(Failure& f) {
     logAnyUnlogged();
-    changedOutside(0);
+    changedOutside(kChangesUnknown);
     forgetCallees();
     if (f.kind == Failure::Error) {
         const MachineTry* t = tryAround(at_);
