@@ -2,6 +2,7 @@
 
 #include "runtime/Maps.h"
 #include "runtime/Record.h"
+#include "runtime/ScriptChanges.h"
 
 namespace rt {
 
@@ -52,14 +53,18 @@ bool KeyValueIterator::nextInto(Record& pair) {
     const auto& fields = pair.fields();
     if (!hasNext() || fields.size() != 2 || fields[0].first != key || fields[1].first != value) return false;
     const int32_t at = current_++;
+    // (The two fields are where the test above found them: written there, the write told once.)
     uint32_t keyAt = 0, valueAt = 1;
+    Value* const keyField = pair.field(key, keyAt);
+    Value* const valueField = pair.field(value, valueAt);
+    ScriptChanges::entriesWriting(pair);
     if (array_) {
-        pair.set(key, Value(at), keyAt);
-        pair.set(value, array_->get(at), valueAt);
+        *keyField = Value(at);
+        *valueField = array_->get(at);
     } else {
         const auto& [k, v] = entries_[static_cast<size_t>(at)];
-        pair.set(key, k, keyAt);
-        pair.set(value, v, valueAt);
+        *keyField = k;
+        *valueField = v;
     }
     return true;
 }
