@@ -425,6 +425,18 @@ const Program kPrograms[] = {
      "for i = 0, 99999 do local t = i & 7 s = s + t end\n"
      "return s",
      350000.0},
+    // A function called per pass that sets a global after a call of the library's, as a
+    // per-frame function keeps its state in a global.
+    {"GlobalSetPerCall20k",
+     "function onBeat(b) { var f = Math.floor(b * 0.5); lastBeat = b; return f; }\n"
+     "var s = 0;\n"
+     "for (i in 0...20000) s += onBeat(i) + (i & 3);\n"
+     "s;",
+     "local function onBeat(b) local f = math.floor(b * 0.5) lastBeat = b return f end\n"
+     "local s = 0\n"
+     "for i = 0, 19999 do s = s + onBeat(i) + (i & 3) end\n"
+     "return s",
+     100020000.0},
     {"MapTextKeys200k",
      "var names = ['Hey!', 'Flash', 'Zoom']; var counts = ['Hey!' => 0, 'Flash' => 0, 'Zoom' => 0];\n"
      "for (i in 0...200000) { var e = names[i % 3]; counts[e] = counts[e] + 1; }\n"

@@ -19,6 +19,24 @@ INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFrames, SameValueAsTheTreeWalk, te
     "g = 1; function f() return g; var r = []; for (i in 0...3) { r.push(f() + g); function g() return i; r.push(g()); "
     "g = 5 + i; r.push(f() + g); } r"));
 
+// Globals stored by frames that know the name is no local of theirs, where the global stands:
+// stored, stepped and updated by a function called on every pass, read back by the host; removed
+// and added again behind other keys between stores; hidden by a local of another function; the
+// table replaced between calls; a function value replaced while it is called; the top level's.
+INSTANTIATE_TEST_SUITE_P(GlobalsStoredByFrames, SameValueWithTheHost, testing::Values(
+    "g = 0; h = 1; cnt = 0; function f(k) { g = k; h += k; cnt++; return g * 2; } var r = []; for (i in 0...5) r.push(f(i) + g); "
+    "r.push([g, h, cnt]); r",
+    "g = 1; function f(k) { g = k; return g; } var r = []; for (i in 0...3) { r.push(f(i)); self.variables.remove('g'); "
+    "self.variables.set('z' + i, i); r.push(f(i + 10)); self.variables.remove('g'); self.variables.set('g', i * 3); r.push([f(i + 20), g]); } r",
+    "g = 1; function f(k) { g = k; return g; } function h(k) { var g = k * 5; g += 1; return [g, f(k)]; } var r = []; "
+    "for (i in 0...3) r.push([h(i), g]); r",
+    "g = 0; var get = self.variables.get; function f(k) { g = k; return hostCall(get, 'g'); } var r = []; for (i in 0...4) r.push(f(i)); r",
+    "g = 0; function f(k) { g = k; return g; } var r = [f(1)]; var copy = self.variables.copy(); self.variables = copy; r.push(f(2)); "
+    "r.push(g); r.push(copy.get('g')); r",
+    "function cb() return 1; g = cb; function f(k) { var v = g(); g = function() return k; return v + g(); } var r = []; "
+    "for (i in 0...3) r.push(f(i)); r",
+    "g = 1; var r = []; for (i in 0...4) { g = g + i; r.push(g); } r"));
+
 INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTheHost, testing::Values(
     "g = 1; function f() return g; var r = [f()]; for (k in 0...100) self.variables.set('v' + k, k); r.push(f()); g = 7; "
     "r.push(f()); r.push(v99); r",

@@ -2135,6 +2135,20 @@ private:
             put(l->r, v);
             return;
         }
+        storeNonLocal(s, v, warnOnFinal);
+    }
+    // The same of a name that is no local of the frame's, or a final one. A name the frame knows
+    // to be no local, whose global it finds in place, is written there, as the store by name
+    // writes a global that exists (which runs no code and adds no key): without the locals put in
+    // place for a lookup by name that the frame already made.
+    [[gnu::noinline]] void storeNonLocal(const MachineName& s, const Value& v, bool warnOnFinal) {
+        if (Slot& slot = slots_[s.slot]; slot.local == kNotLocal) {
+            if (!slot.global) slot.global = globalPlace(s);
+            if (slot.global) {
+                put(*const_cast<Value*>(slot.global), v);
+                return;
+            }
+        }
         in_.syncLocals();
         const Interp::Changes seen = callOutKeeping();
         in_.storeIdent(s.name, v, warnOnFinal, s.cache);
