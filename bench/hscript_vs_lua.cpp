@@ -437,6 +437,19 @@ const Program kPrograms[] = {
      "for i = 0, 19999 do s = s + onBeat(i) + (i & 3) end\n"
      "return s",
      100020000.0},
+    // A function called per pass that updates two globals in place, a score and a combo.
+    {"GlobalUpdatePerCall20k",
+     "score = 0; combo = 0;\n"
+     "function hit(k) { score += k * 2; combo++; return combo; }\n"
+     "var s = 0;\n"
+     "for (i in 0...20000) s += hit(i & 7);\n"
+     "s + score;",
+     "score = 0 combo = 0\n"
+     "local function hit(k) score = score + k * 2; combo = combo + 1; return combo end\n"
+     "local s = 0\n"
+     "for i = 0, 19999 do s = s + hit(i & 7) end\n"
+     "return s + score",
+     200150000.0},
     {"MapTextKeys200k",
      "var names = ['Hey!', 'Flash', 'Zoom']; var counts = ['Hey!' => 0, 'Flash' => 0, 'Zoom' => 0];\n"
      "for (i in 0...200000) { var e = names[i % 3]; counts[e] = counts[e] + 1; }\n"

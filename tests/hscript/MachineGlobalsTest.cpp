@@ -35,7 +35,14 @@ INSTANTIATE_TEST_SUITE_P(GlobalsStoredByFrames, SameValueWithTheHost, testing::V
     "r.push(g); r.push(copy.get('g')); r",
     "function cb() return 1; g = cb; function f(k) { var v = g(); g = function() return k; return v + g(); } var r = []; "
     "for (i in 0...3) r.push(f(i)); r",
-    "g = 1; var r = []; for (i in 0...4) { g = g + i; r.push(g); } r"));
+    "g = 1; var r = []; for (i in 0...4) { g = g + i; r.push(g); } r",
+    // Updated and stepped in place: values that are no numbers, a range loop's one-step body at the
+    // top level, and the global moved behind other keys between two updates.
+    "s = 'a'; n = null; t = 0.5; function f(k) { s += k; n++; t -= 1; ++t; return [s, n, t]; } var r = []; "
+    "for (i in 0...3) r.push(f(i)); r",
+    "total = 0; for (i in 0...10) total += i; var r = [total]; for (i in 0...5) total -= 2; r.push(total); r",
+    "c = 1; function f() { c++; c *= 2; return c; } var r = []; for (i in 0...3) { r.push(f()); self.variables.remove('c'); "
+    "self.variables.set('y' + i, i); self.variables.set('c', i); r.push(f()); } r"));
 
 INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTheHost, testing::Values(
     "g = 1; function f() return g; var r = [f()]; for (k in 0...100) self.variables.set('v' + k, k); r.push(f()); g = 7; "

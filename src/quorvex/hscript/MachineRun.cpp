@@ -2142,12 +2142,9 @@ private:
     // writes a global that exists (which runs no code and adds no key): without the locals put in
     // place for a lookup by name that the frame already made.
     [[gnu::noinline]] void storeNonLocal(const MachineName& s, const Value& v, bool warnOnFinal) {
-        if (Slot& slot = slots_[s.slot]; slot.local == kNotLocal) {
-            if (!slot.global) slot.global = globalPlace(s);
-            if (slot.global) {
-                put(*const_cast<Value*>(slot.global), v);
-                return;
-            }
+        if (Value* g = globalInPlace(s)) {
+            put(*g, v);
+            return;
         }
         in_.syncLocals();
         const Interp::Changes seen = callOutKeeping();
@@ -2198,10 +2195,24 @@ private:
         LocalVar* l = local(s);
         return l && !l->isConst ? &l->r : nullptr;
     }
-    // CompoundName's path for a local number combined with a number, stored in place (which runs
-    // no code); false when the step must run in full.
+    // The same, or where the global of a name the frame knows is no local stands (no global is
+    // final, and one written there runs no code, as storeNonLocal's).
+    [[gnu::always_inline]] Value* writableName(const MachineName& s) {
+        if (Value* v = writableLocal(s)) return v;
+        return globalInPlace(s);
+    }
+    // Where the global of a name the frame knows is no local of its own stands, found without a
+    // lookup by name; else null.
+    [[gnu::always_inline]] Value* globalInPlace(const MachineName& s) {
+        Slot& slot = slots_[s.slot];
+        if (slot.local != kNotLocal) return nullptr;
+        if (!slot.global) [[unlikely]] slot.global = globalPlace(s);
+        return const_cast<Value*>(slot.global);
+    }
+    // CompoundName's path for a number of a local (or of a global found in place) combined with a
+    // number, stored in place (which runs no code); false when the step must run in full.
     [[gnu::always_inline]] bool combineLocal(const MachineInstr& ins) {
-        Value* place = writableLocal(p_.names[ins.name]);
+        Value* place = writableName(p_.names[ins.name]);
         if (!place || !place->isNumber()) return false;
         const Value* b = known(ins.b);
         if (!b || !b->isNumber()) return false;
@@ -2215,7 +2226,7 @@ private:
         const Value& current = regs_[ins.args];
         const Value* b = known(ins.b);
         if (!current.isNumber() || !b || !b->isNumber()) return false;
-        Value* place = writableLocal(p_.names[ins.name]);
+        Value* place = writableName(p_.names[ins.name]);
         if (!place) return false;
         enter(ins);
         const Value operand = *b;
@@ -2224,14 +2235,14 @@ private:
         if (!ins.unused) put(regs_[ins.dst], *place);
         return true;
     }
-    // Increment's path for a local, or a field of a record the operand holds without a lookup,
-    // that holds a number: stepped in place, which runs no code; false when the step must run in
-    // full. The number becomes what `stepped` makes of it.
+    // Increment's path for a local (or a global found in place), or a field of a record the
+    // operand holds without a lookup, that holds a number: stepped in place, which runs no code;
+    // false when the step must run in full. The number becomes what `stepped` makes of it.
     [[gnu::always_inline]] bool incrementInPlace(const MachineInstr& ins) {
         const MachineName& s = p_.names[ins.name];
         Value* place = nullptr;
         if ((ins.flag & kIncrementKind) == kIncrementName) {
-            place = writableLocal(s);
+            place = writableName(s);
         } else if ((ins.flag & kIncrementKind) == kIncrementField) {
             const Value* o = known(ins.a);
             rt::Record* r = o ? recordWrittenInPlace(*o) : nullptr;
