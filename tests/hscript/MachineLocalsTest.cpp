@@ -391,6 +391,17 @@ INSTANTIATE_TEST_SUITE_P(LoopBodiesOpenedAtAStepOfInts, SameWithTheHost, testing
     "var t = 'outer'; var r = []; for (i in 0...3) { var t = i - 1; r.push(t); } r.push(t); var k = 0; "
     "while (k < 4) { var t = k << 1; k++; r.push([t, self.declared.length]); } r.push([t, self.declared.length]); r"));
 
+// Blocks whose passes declare some of their names (branches of their own, a nested block left by
+// a break), with a call in each pass, so that each declaration's entry is held: the log read by
+// name in some passes and after the loop.
+INSTANTIATE_TEST_SUITE_P(BlocksEndingWithSomeNamesDeclared, SameWithTheHost, testing::Values(
+    "function h(k) return k; var r = []; for (i in 0...6) { var a = h(i); if (i % 2 == 0) { var b = a * 2; "
+    "r.push(self.declared.length); } else { var c = a + 1; if (i == 3) { var d = c; r.push([for (x in self.declared) x.n]); } } "
+    "var e = h(i); r.push(e + self.declared.length); } r.push(self.declared.length); r",
+    "function h(k) return k; var r = []; for (i in 0...5) { var a = h(i); for (j in 0...3) { var b = h(j); if (j == i % 3) break; "
+    "var c = b; } if (i > 2) { var d = a; r.push([for (x in self.declared) x.n]); } var e = a; r.push(e); } "
+    "r.push(self.declared.length); r"));
+
 // A range loop's body block of unlogged declarations whose names stay standing for the last pass's
 // registers as the next pass opens it: the locals and the log read by name before a name's
 // declaration (by a getter, a setter and a text form that run script code) and in the middle of an

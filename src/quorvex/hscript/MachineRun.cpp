@@ -1361,9 +1361,14 @@ private:
         const size_t base = in_.declared.size();
         if (base + in_.heldDeclarations <= mark) return;
         if (heldCount_ && base <= mark) [[likely]] {
+            // (The entries past the mark are the last ones held: the search ends with the last.)
             const size_t limit = mark - base;
+            size_t past = in_.heldDeclarations - limit;
             for (uint32_t j : scope)
-                if (slots_[j].held > limit) dropHeldEntry(j);
+                if (slots_[j].held > limit) {
+                    dropHeldEntry(j);
+                    if (--past == 0) [[unlikely]] return;
+                }
             if (base + in_.heldDeclarations <= mark) [[likely]] return;
         }
         restoreTo(mark, scope);
