@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(GlobalsStoredByFrames, SameValueWithTheHost, testing::V
     "for (i in 0...3) r.push(f(i)); r",
     "total = 0; for (i in 0...10) total += i; var r = [total]; for (i in 0...5) total -= 2; r.push(total); r",
     "c = 1; function f() { c++; c *= 2; return c; } var r = []; for (i in 0...3) { r.push(f()); self.variables.remove('c'); "
-    "self.variables.set('y' + i, i); self.variables.set('c', i); r.push(f()); } r"));
+    "self.variables.set('y' + i, i); self.variables.set('c', i); r.push(f()); } r",
+    // A final local hiding a global of its name, written to: the global stays as it was.
+    "g = 1; function f(k) { final g = 2; g = k; g += k; g++; return g; } var r = []; for (i in 0...3) r.push([attempt(f, i), g]); r"));
 
 INSTANTIATE_TEST_SUITE_P(GlobalsFoundByEarlierFramesWithTheHost, SameValueWithTheHost, testing::Values(
     "g = 1; function f() return g; var r = [f()]; for (k in 0...100) self.variables.set('v' + k, k); r.push(f()); g = 7; "
