@@ -59,7 +59,41 @@ INSTANTIATE_TEST_SUITE_P(FramesOfManySlots, SameAsTheTreeWalk, testing::Values(
     "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var a10 = k + 10; var a11 = k + 11; var a12 = k + "
     "12; var a13 = k + 13; var a14 = k + 14; var a15 = k + 15; var a16 = k + 16; var a17 = k + 17; var a18 = k + 18; var "
     "a19 = k + 19; if (k == 2) throw a19; var g = function() return a3 + a17; return k < 1 ? g() : wide(k - 1) + g(); } "
-    "var r = []; for (i in 0...5) try r.push(wide(i)) catch (e:Dynamic) r.push('caught ' + e); r"));
+    "var r = []; for (i in 0...5) try r.push(wide(i)) catch (e:Dynamic) r.push('caught ' + e); r",
+    // Objects among numbers in the registers of a wide body, on one pass and not the next (the
+    // registers emptied as the call ends, four at a time where none holds one), and the body
+    // called again from within itself on the same place.
+    "function wide(k) { var a0 = k + 0; var a1 = 'a' + k; var a2 = k + 2; var a3 = k + 3; var a4 = [k]; var a5 = k + 5; "
+    "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var a10 = k + 10; var a11 = {v: k}; var a12 = k + 12; "
+    "var s = a0 + a2 + a3 + a5 + a6 + a7 + a8 + a9 + a10 + a12; if (k % 2 == 0) { var t = [a1, a4, a11]; var u = 'u' + k; "
+    "s += t.length + u.length + a4[0] + a11.v; } else { var p0 = k * 2; var p1 = k * 3; var p2 = k * 4; var p3 = k * 5; "
+    "s += p0 + p1 + p2 + p3; } var g = function() return a1 + s; return k < 1 ? g() : wide(k - 1) + g(); } "
+    "var r = []; for (i in 0...6) r.push(wide(i)); r"));
+
+// A value held in any one register of a wide body's frame is let go of as the call ends, wherever it
+// lies among the others: in a run of four of numbers, among other objects, past the last four.
+TEST(WideFramesLetGo, EveryRegisterTheirValuesHeld) {
+    struct Case {
+        const char* name;
+        uint32_t at;      // which of the body's twenty locals holds the value
+        bool others;      // the other locals hold texts rather than numbers
+    };
+    const Case cases[] = {{"first", 0, false}, {"fourth", 3, false}, {"within a later four", 9, false},
+                          {"among texts", 9, true}, {"past the last four", 19, false}, {"the last among texts", 19, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rt::Ref<Interp> in = rt::make<Interp>();
+        const rt::Ref<rt::Array> held = rt::make<rt::Array>();
+        in->setVar("held", rt::Value(held));
+        std::string body = "function wide(k) { ";
+        for (uint32_t j = 0; j < 20; ++j)
+            body += "var a" + std::to_string(j) + " = " + (j == c.at ? std::string("held") : c.others ? "'t' + k" : "k + " + std::to_string(j)) + "; ";
+        body += "return a" + std::to_string(c.at) + ".length + k; } var s = 0; for (i in 0...3) s += wide(i); s";
+        EXPECT_EQ(run(body, in.get()).toInt(), 3);
+        // Held here and by the global alone.
+        EXPECT_EQ(held->refCount(), 2);
+    }
+}
 
 }  // namespace
 }  // namespace hscript_test
