@@ -1421,6 +1421,33 @@ TEST(Machine, SeesABodyRewrittenBetweenCallsOfTwoBodiesInTurn) {
     }
 }
 
+// The same when the rewrite is made from within the other of the two bodies (directly, through a
+// body it calls, through a failure it catches), the one called before the rewritten one was last
+// known to match its tree: the next call of the rewritten body sees it.
+TEST(Machine, SeesABodyRewrittenByTheOtherOfTwoBodiesCalledInTurn) {
+    for (const char* other : {"function h(x) { if (x == 2) rewrite(); return x - 1; }",
+                              "function g() { rewrite(); return 0; } function h(x) { if (x == 2) g(); return x - 1; }",
+                              "function h(x) { try { if (x == 2) { rewrite(); throw 'done'; } } catch (e:Dynamic) {} return x - 1; }"}) {
+        // On the machine, then on the tree walk, each rewriting a tree of its own.
+        std::string seen[2];
+        for (int walk = 0; walk < 2; ++walk) {
+            const rt::Ref<Interp> in = walk ? rt::Ref<Interp>(rt::make<TreeWalkOnly>()) : rt::make<Interp>();
+            const ExprRef tree = parse("function f(x) { return x + 1; }");
+            in->execute(tree.get());
+            const Expr* fn = kindOf(tree.get()) == ExprDef::EFunction ? tree.get() : argArray(*tree->e, 0)->items[0].as<Expr>();
+            const Expr* ret = argArray(*argExpr(*fn->e, 1)->e, 0)->items[0].as<Expr>();
+            in->setVar("rewrite", rt::Value(rt::makeFunction("rewrite", 0, [ret](std::span<const rt::Value>) {
+                rt::setProperty(rt::Value(argExpr(*ret->e, 0)), "e", rt::Value(parse("x * 10")->e));
+                return rt::Value();
+            })));
+            // (Sums of numbers alone, so that nothing else the loop does calls out.)
+            seen[walk] = shown(run(std::string(other) + " var s = 0; for (i in 1...5) s += f(i) * 100 + h(i); s", in.get()));
+        }
+        EXPECT_EQ(seen[0], seen[1]) << other;
+        EXPECT_EQ(seen[0].substr(seen[0].find(':')), ":7506") << other;
+    }
+}
+
 // A function that drops the last hold on itself while its body runs, defined from a tree that
 // nothing else keeps: its body stays until the run has left it, and the node entered last, the
 // value and any error after it are the tree walk's (also when the body failed inside a try).

@@ -913,7 +913,7 @@ public:
         depthBase_ = level;
         verified_ = caller.verified_;
         quiet_ = true;
-        calleeKnown_ = nullptr;
+        calleeKnown_ = calleeBefore_ = nullptr;
         // The slots are set by the way found for the function's layout.
         const ParamSlots& params = paramSlots(fn);
         params.setSlots[&caller.p_ == &p_](slots_.data(), caller.slots_.data(), args, params);
@@ -983,7 +983,7 @@ private:
     [[nodiscard]] Interp::Changes callOutKeeping() {
         verified_ &= ~kNothingPending;
         if (quiet_) [[unlikely]] leaveQuiet();
-        calleeKnown_ = nullptr;
+        calleeKnown_ = calleeBefore_ = nullptr;
         return in_.changes();
     }
     // Before a comparison of values that are not both numbers: the frame counts as having called
@@ -1041,7 +1041,7 @@ private:
     void forgetCallees() {
         if (quiet_) outsideFrom_ = kChangesUnknown;
         quiet_ = false;
-        calleeKnown_ = nullptr;
+        calleeKnown_ = calleeBefore_ = nullptr;
         forgetGlobals();
     }
     static constexpr Interp::Changes kChangesUnknown{UINT64_MAX, UINT64_MAX, UINT64_MAX};
@@ -1580,9 +1580,13 @@ private:
                                                                int level) const {
         if (!fn.bindsDirectly(argCount)) return nullptr;
         const MachineProgram* q = fn.body()->machine.get();
-        // (A program known to match its tree is taken as it is; any other is looked at out of line.)
-        if (!q || !((q == &p_ && quiet_) || q == calleeKnown_)) [[unlikely]]
-            q = currentProgram(fn.body());
+        // (A program known to match its tree is taken as it is; any other is looked at out of line.
+        // The one known before the last, of a body called in turn with another, is known too, and
+        // the last is known before it then.)
+        if (!q || !((q == &p_ && quiet_) || q == calleeKnown_)) [[unlikely]] {
+            if (!q || q != calleeBefore_) q = currentProgram(fn.body());
+            calleeBefore_ = calleeKnown_;
+        }
         // Near the nesting limit the ordinary call decides, as it leaves such a body to the resolved form.
         // (maxDepth is never negative, so this also keeps the call itself below the limit.)
         return level > q->frameDepthLimit ? nullptr : q;
@@ -2589,6 +2593,10 @@ private:
     // and the program of a body called last that is known to match its tree, if any.
     bool quiet_ = true;
     const MachineProgram* calleeKnown_ = nullptr;
+    // The program of a body called before calleeKnown_'s that is known to match its tree while
+    // that one is (nothing but the machine's own steps ran since), if any: a loop calling two
+    // bodies in turn (an iterator's hasNext and next) finds both known. Cleared with calleeKnown_.
+    mutable const MachineProgram* calleeBefore_ = nullptr;
     // Once the frame is not quiet: the interpreter's changes as code other than its steps (its own
     // or a callee's) first ran, which a caller compares as the call ends.
     Interp::Changes outsideFrom_{};
@@ -2992,7 +3000,7 @@ inline size_t Machine::endCall(Machine*& m) {
         // of the operators when the operator table did not.
         if (caller.quiet_) caller.outsideFrom_ = m->outsideFrom_;
         caller.quiet_ = false;
-        caller.calleeKnown_ = nullptr;
+        caller.calleeKnown_ = caller.calleeBefore_ = nullptr;
         const Interp::Changes now = m->in_.changes();
         if (now.same(m->outsideFrom_)) {
             caller.verified_ = m->verified_ & ~kNothingPending;
