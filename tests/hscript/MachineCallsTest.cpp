@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(FramesOfManySlots, SameAsTheTreeWalk, testing::Values(
     "a19 = k + 19; if (k == 2) throw a19; var g = function() return a3 + a17; return k < 1 ? g() : wide(k - 1) + g(); } "
     "var r = []; for (i in 0...5) try r.push(wide(i)) catch (e:Dynamic) r.push('caught ' + e); r",
     // Objects among numbers in the registers of a wide body, on one pass and not the next (the
-    // registers emptied as the call ends, four at a time where none holds one), and the body
-    // called again from within itself on the same place.
+    // registers emptied as the call ends), and the body called again from within itself on the
+    // same place.
     "function wide(k) { var a0 = k + 0; var a1 = 'a' + k; var a2 = k + 2; var a3 = k + 3; var a4 = [k]; var a5 = k + 5; "
     "var a6 = k + 6; var a7 = k + 7; var a8 = k + 8; var a9 = k + 9; var a10 = k + 10; var a11 = {v: k}; var a12 = k + 12; "
     "var s = a0 + a2 + a3 + a5 + a6 + a7 + a8 + a9 + a10 + a12; if (k % 2 == 0) { var t = [a1, a4, a11]; var u = 'u' + k; "
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(FramesOfManySlots, SameAsTheTreeWalk, testing::Values(
     "var r = []; for (i in 0...6) r.push(wide(i)); r"));
 
 // A value held in any one register of a wide body's frame is let go of as the call ends, wherever it
-// lies among the others: in a run of four of numbers, among other objects, past the last four.
+// lies among the others: first, among numbers, among other objects, last.
 TEST(WideFramesLetGo, EveryRegisterTheirValuesHeld) {
     struct Case {
         const char* name;

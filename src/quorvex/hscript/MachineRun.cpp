@@ -532,10 +532,13 @@ public:
         if (n_ <= kFew && holdNoObject(data_[0], data_[1])) [[likely]] {
             std::construct_at(data_);
             std::construct_at(data_ + 1);
-        } else if (n_ > kWide) [[unlikely]] {
-            emptyWide(data_, n_);
         } else {
-            emptied(data_, data_ + n_);
+            for (Value *p = data_, *end = data_ + n_; p != end; ++p) {
+                // (Many are still null: a step that branches or returns makes its value elsewhere.)
+                if (p->isNull()) continue;
+                p->~Value();
+                std::construct_at(p);
+            }
         }
         if (own_) return;
         in_.registerTop = top_;
@@ -551,43 +554,12 @@ public:
 
 private:
     static constexpr uint32_t kFew = 2;
-    // Past this many, the registers are given back by emptyWide.
-    static constexpr uint32_t kWide = 8;
-    // Whether none of the values holds an object, in one test: the kinds that hold none are those
-    // below String, a power of two, so none does exactly when their bits together stay below it.
-    template <class... More>
-    [[gnu::always_inline]] static bool holdNoObject(const Value& a, const More&... more) noexcept {
+    // Whether neither value holds an object, in one test: the kinds that hold none are those
+    // below String, a power of two, so neither does exactly when their bits together stay below it.
+    [[gnu::always_inline]] static bool holdNoObject(const Value& a, const Value& b) noexcept {
         constexpr auto kFirstHeld = static_cast<uint8_t>(rt::ValueKind::String);
         static_assert((kFirstHeld & (kFirstHeld - 1)) == 0, "the kinds that hold objects begin at a power of two");
-        return (static_cast<uint8_t>(a.kind()) | ... | static_cast<uint8_t>(more.kind())) < kFirstHeld;
-    }
-    // Empties the registers from p to end, passing over those still null.
-    [[gnu::always_inline]] static void emptied(Value* p, Value* end) noexcept {
-        for (; p != end; ++p) {
-            // (Many are still null: a step that branches or returns makes its value elsewhere.)
-            if (p->isNull()) continue;
-            p->~Value();
-            std::construct_at(p);
-        }
-    }
-    // Empties the n registers from `data` on: four at a time while none of the four holds an
-    // object (numbers, truths and nulls, most registers of a wide body), their kinds tested at
-    // once and all four emptied without a test each; the others, and those past the last four,
-    // one by one. (Out of the run loop, whose other paths would lose registers to it.)
-    [[gnu::noinline]] static void emptyWide(Value* data, uint32_t n) noexcept {
-        Value* p = data;
-        Value* const end = data + n;
-        for (; end - p >= 4; p += 4) {
-            if (holdNoObject(p[0], p[1], p[2], p[3])) [[likely]] {
-                std::construct_at(p);
-                std::construct_at(p + 1);
-                std::construct_at(p + 2);
-                std::construct_at(p + 3);
-            } else {
-                emptied(p, p + 4);
-            }
-        }
-        emptied(p, end);
+        return (static_cast<uint8_t>(a.kind()) | static_cast<uint8_t>(b.kind())) < kFirstHeld;
     }
     // Moves on to the next block, made (or made larger) when it cannot hold the run's registers
     // and one more.
