@@ -4463,9 +4463,14 @@ inline Value Machine::run() {
                     m->in_.quietProgram = nullptr;
                     put(m->regs_[ins.dst], fn->callFrom(m->in_, args));
                     // A body that ran only machine steps changed no tree, and its own
-                    // program was checked when it began.
-                    if (const MachineProgram* q = m->in_.quietProgram) m->calleeKnown_ = q;
-                    else m->forgetCallees();
+                    // program was checked when it began. (The one known before is let go of:
+                    // the arguments' binding ran apart from the body.)
+                    if (const MachineProgram* q = m->in_.quietProgram) {
+                        m->calleeKnown_ = q;
+                        m->calleeBefore_ = nullptr;
+                    } else {
+                        m->forgetCallees();
+                    }
                     code = m->recheck();
                 }
             } else {
