@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "runtime/Error.h"
@@ -130,32 +132,73 @@ void FixedThreadPool::start() {
     }
 }
 
-void FixedThreadPool::run(std::function<void()> task) {
+void FixedThreadPool::run(std::function<void()> task, std::function<void()> dropped) {
     // A task queued by a script's work (a song it asked to load) is that script's errand on the
     // worker: what it allocates is charged to the scripts' memory and refused past their bound.
     const ScriptHost::Life script = ScriptErrand::current();
-    if (script)
-        task = [script, task = std::move(task)] {
-            const ScriptErrand errand(script);
-            task();
-        };
     if (::getpid() != owner_) {
         // A forked child has none of the workers: it starts its own, leaving the parent's queue
         // untouched (locking it could wait for a thread that only the parent has).
         queue_ = std::make_shared<Queue>();
         start();
     }
+    std::shared_ptr<Errands> errands;
+    bool tie = false;
     {
         std::lock_guard lock(queue_->mutex);
         // A pool shut down has no workers left to take the task: it would never run.
         if (queue_->stopping) throw Error(Value("Thread pool is shut down"));
-        queue_->tasks.push_back({std::move(task), static_cast<bool>(script)});
-        if (script) {
+        if (script) errands = errandsOf(script, tie);
+        queue_->tasks.push_back({std::move(task), std::move(dropped), errands});
+        if (errands) {
             ++queue_->errands;
             errandsUnended_.fetch_add(1, std::memory_order_relaxed);
         }
     }
     queue_->wake.notify_one();
+    // Tied outside the lock: a script that has ended drops the task at once.
+    if (!tie) return;
+    if (ScriptHost* host = *script) host->endsWithIt(errands);
+    else errands->scriptEnded();
+}
+
+std::shared_ptr<FixedThreadPool::Errands> FixedThreadPool::errandsOf(const ScriptHost::Life& script, bool& tie) {
+    std::erase_if(queue_->scripts, [](const std::weak_ptr<Errands>& gone) { return gone.expired(); });
+    for (const std::weak_ptr<Errands>& held : queue_->scripts)
+        if (std::shared_ptr<Errands> errands = held.lock(); errands && errands->script == script && !errands->stop.stop_requested())
+            return errands;
+    auto made = std::make_shared<Errands>(queue_, script);
+    queue_->scripts.push_back(made);
+    tie = true;
+    return made;
+}
+
+void FixedThreadPool::Errands::scriptEnded() noexcept {
+    stop.request_stop();
+    const std::shared_ptr<Queue> queue = this->queue.lock();
+    if (!queue) return;
+    // Taken out under the lock, let go of outside it: what they hold may be large.
+    std::deque<Queue::Task> dropped;
+    try {
+        const std::lock_guard lock(queue->mutex);
+        const auto mine = std::stable_partition(queue->tasks.begin(), queue->tasks.end(),
+                                                [this](const Queue::Task& task) { return task.errand.get() != this; });
+        dropped.assign(std::make_move_iterator(mine), std::make_move_iterator(queue->tasks.end()));
+        queue->tasks.erase(mine, queue->tasks.end());
+        const auto n = static_cast<int32_t>(dropped.size());
+        queue->errands -= n;
+        errandsUnended_.fetch_sub(n, std::memory_order_release);
+        queue->giveBackIfDone();
+    } catch (const std::exception& error) {
+        // Left queued, the tasks run with their stop requested.
+        std::fprintf(stderr, "a script's tasks were not dropped as it ended: %s\n", error.what());
+    }
+    for (Queue::Task& task : dropped)
+        if (task.dropped) try {
+                task.dropped();
+            } catch (...) {
+                std::fprintf(stderr, "a dropped task's ending failed\n");
+            }
 }
 
 void FixedThreadPool::shutdown() {
@@ -222,7 +265,12 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
         // Nothing a task raises may leave a worker (it would end the program): the task's owner
         // catches what it can report, and anything left ends only that task.
         try {
-            task.run();
+            if (task.errand) {
+                const ScriptErrand errand(task.errand->script, task.errand->stop.get_token());
+                task.run();
+            } else {
+                task.run();
+            }
         } catch (const Error& error) {
             std::fprintf(stderr, "a worker task failed: %s\n", error.value().toString().c_str());
         } catch (const std::exception& error) {
@@ -230,10 +278,13 @@ void FixedThreadPool::work(const std::shared_ptr<Queue>& queue) {
         } catch (...) {
             std::fprintf(stderr, "a worker task failed\n");
         }
-        task.run = nullptr;  // what the task holds goes before its counts and share of the threads do
+        // What the task holds goes before its counts and share of the threads do.
+        task.run = nullptr;
+        task.dropped = nullptr;
+        const bool errand = std::exchange(task.errand, nullptr) != nullptr;
         const std::lock_guard lock(queue->mutex);
         --queue->busy;
-        if (task.errand) {
+        if (errand) {
             --queue->errands;
             errandsUnended_.fetch_sub(1, std::memory_order_release);
         }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
+#include <vector>
 
 #include "runtime/Reflect.h"
 #include "runtime/ScriptHost.h"
@@ -23,8 +25,12 @@ namespace rt {
 // at the process's exit every pool's workers are stopped, their queued tasks dropped, and joined
 // (ThreadsAtExit). A forked child, which has none of the workers, starts its own at its first
 // task. A task that raises ends only itself (the error is written to standard error). A task
-// queued during a script's work runs as that script's errand (ScriptErrand). Scripts reach the
-// pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
+// queued during a script's work runs as that script's errand (ScriptErrand) and ends with the
+// script, on any pool (the game's too): as the script ends, its tasks no worker has taken yet are
+// dropped (each one's `dropped` called in its place, on the thread the script ends on) and those
+// running are asked to stop through the errand's stop, while the other tasks of the pool go on.
+// The game queues on the thread that runs the scripts, where their ends are heard. Scripts reach
+// the pool and its `shutdown` by name, never `run`: a script function must run on the game thread.
 // The workers of a pool a script makes by name count against the scripts' bound on threads
 // (ScriptStarts) until they have returned, after its shutdown, and the pool is shut down as the
 // script ends, wherever the game holds it (a field of a game object, a static). A pool the game's
@@ -44,7 +50,9 @@ public:
     FixedThreadPool(const FixedThreadPool&) = delete;
     FixedThreadPool& operator=(const FixedThreadPool&) = delete;
 
-    void run(std::function<void()> task);
+    // `dropped`, if any, is called instead of `task` when the script whose work queued it ends
+    // before a worker takes it; it must not queue on this pool.
+    void run(std::function<void()> task, std::function<void()> dropped = {});
     void shutdown();
     bool isShutDown() const { return shutDown_ || queue_->endedWithScript.load(std::memory_order_relaxed); }
     int32_t size() const { return workers_; }
@@ -55,6 +63,16 @@ public:
     static int32_t errandsUnended() noexcept { return errandsUnended_.load(std::memory_order_acquire); }
 
 private:
+    struct Queue;
+    // The tasks one script's work queued on a pool, which end with that script.
+    struct Errands final : ScriptHost::Ending {
+        Errands(std::weak_ptr<Queue> queue, ScriptHost::Life script) : queue(std::move(queue)), script(std::move(script)) {}
+        const std::weak_ptr<Queue> queue;
+        const ScriptHost::Life script;
+        // Requested as the script ends: its running tasks see it (ScriptErrand::stop).
+        std::stop_source stop;
+        void scriptEnded() noexcept override;
+    };
     // What the workers share with the pool; they keep it alive until they end. It ends with the
     // script that made the pool, if any.
     struct Queue final : ScriptHost::Ending {
@@ -64,10 +82,13 @@ private:
         std::condition_variable returned;
         struct Task {
             std::function<void()> run;
-            // Queued by a script's work (ScriptErrand).
-            bool errand = false;
+            std::function<void()> dropped;
+            // Those of the script whose work queued it (ScriptErrand); null for the game's own.
+            std::shared_ptr<Errands> errand;
         };
         std::deque<Task> tasks;
+        // The scripts whose tasks are queued or running here, while their end is yet to come.
+        std::vector<std::weak_ptr<Errands>> scripts;
         bool stopping = false;
         // Workers that have not returned yet.
         int32_t working = 0;
@@ -94,6 +115,9 @@ private:
     void start();
     // Stops the queue's workers once what it holds has run, joining them when it is idle.
     static void stop(Queue& queue);
+    // The errands of `script` on this pool, made when it has none, `tie` then set: they are still
+    // to be tied to the script's end. Called with the mutex held.
+    std::shared_ptr<Errands> errandsOf(const ScriptHost::Life& script, bool& tie);
     // The pool is shut down as the script whose call runs now ends, if any.
     void endWithTheRunningScript();
 

@@ -14,8 +14,8 @@ thread_local const ScriptErrand* innermost = nullptr;
 
 }  // namespace
 
-ScriptErrand::ScriptErrand(const ScriptHost::Life& host) noexcept
-    : working_(host), host_(host ? *host : nullptr), outer_(std::exchange(innermost, this)),
+ScriptErrand::ScriptErrand(const ScriptHost::Life& host, std::stop_token stop) noexcept
+    : working_(host), host_(host ? *host : nullptr), stop_(std::move(stop)), outer_(std::exchange(innermost, this)),
       wasCharging_(detail::chargedWork), wasEnginesOwn_(detail::enginesOwnWork) {
     // What work for a script makes is the script's, also where the engine's own work asked for it.
     if (host_) detail::chargedWork = true, detail::enginesOwnWork = false;
@@ -39,6 +39,12 @@ ScriptHost* ScriptErrand::currentHost() noexcept {
 ScriptHost::Life ScriptErrand::current() noexcept {
     ScriptHost* host = currentHost();
     return host ? host->life() : ScriptHost::Life();
+}
+
+std::stop_token ScriptErrand::stop() noexcept {
+    for (const ScriptErrand* errand = innermost; errand; errand = errand->outer_)
+        if (errand->host_) return errand->stop_;
+    return {};
 }
 
 void ScriptErrand::report(const ScriptHost::Life& host, const Error& failure) noexcept {

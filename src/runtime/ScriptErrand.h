@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 
 #include "runtime/ScriptDoor.h"
 #include "runtime/ScriptHost.h"
@@ -13,11 +14,12 @@ namespace rt {
 // work makes or grows is charged to the scripts' memory and refused past its bound as in a call
 // (ScriptMemory::charging), and on the thread that runs the frames its time is the script's
 // (ScriptLoad::Working). An errand for no script, or for one that has ended, is the game's own
-// work.
+// work. An errand may carry a stop, requested as its script ends: long work looks at it between
+// blocks (a sound's decoding) and gives nothing once it is requested.
 class ScriptErrand {
 public:
     // The host's life outlives the errand.
-    explicit ScriptErrand(const ScriptHost::Life& host) noexcept;
+    explicit ScriptErrand(const ScriptHost::Life& host, std::stop_token stop = {}) noexcept;
     ~ScriptErrand();
     ScriptErrand(const ScriptErrand&) = delete;
     ScriptErrand& operator=(const ScriptErrand&) = delete;
@@ -26,6 +28,9 @@ public:
     static ScriptHost* currentHost() noexcept;
     // Its life; empty for none.
     static ScriptHost::Life current() noexcept;
+    // The stop of the innermost errand for a script on this thread; one never requested for none.
+    static std::stop_token stop() noexcept;
+    static bool stopRequested() noexcept { return stop().stop_requested(); }
 
     // Runs `work` as an errand for `host`, on the thread that runs the frames. What it raises of
     // the failures a script call can end with (the memory bound's error, an allocation failure)
@@ -52,6 +57,7 @@ public:
 private:
     ScriptLoad::Working working_;
     ScriptHost* host_;
+    std::stop_token stop_;
     const ScriptErrand* outer_;
     bool wasCharging_;
     bool wasEnginesOwn_;

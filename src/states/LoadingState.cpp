@@ -20,6 +20,7 @@
 #include "platform/assets/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptErrand.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ struct Job {
     rt::Value call;
     // What the decoding raised on the worker, reported by the main thread; empty when nothing.
     std::optional<std::string> error;
+    // The script whose work queued it ended first: it gives nothing, and the game decodes the
+    // file itself when it needs it.
+    bool stopped = false;
 };
 
 // The jobs of one preparation: the count of ended jobs and the jobs waiting for the main thread.
@@ -157,6 +161,10 @@ std::string raisedText() {
 
 // Main thread: the job's result into the caches, and its report.
 void store(Job& job) {
+    if (job.stopped) {
+        GameLog::trace("Stopped preloading " + job.description + ": the script that asked for it ended");
+        return;
+    }
     if (job.error) {
         GameLog::trace("ERROR! fail on preloading " + job.description + ": " + *job.error);
         return;
@@ -174,26 +182,48 @@ void store(Job& job) {
     if (!found) GameLog::trace("ERROR! fail on preloading " + job.description + " ");
 }
 
+// Any thread: the job handed to the main thread, and counted as ended.
+void finish(Run& run, Job job) {
+    {
+        std::lock_guard lock(finishedLock);
+        run.finished.push_back(std::move(job));
+    }
+    run.loaded.fetch_add(1, std::memory_order_release);
+    run.ended.fetch_add(1, std::memory_order_release);
+}
+
 void queue(Job job) {
     std::shared_ptr<Run> run = currentRun;
-    rt::deref(LoadingState::threadPool).run([run, job = std::move(job)]() mutable {
-        // A file that cannot be decoded (too large an image, a broken sound) fails its own job:
-        // the main thread reports it, and the count and the other jobs go on.
-        try {
-            if (!run->abandoned.load(std::memory_order_acquire)) decode(job);
-        } catch (...) {
-            job.bitmap = nullptr;
-            job.sound = nullptr;
-            // An image's failure is said by its own line, as that of an unreadable one.
-            if (!job.image) job.error = raisedText();
-        }
-        {
-            std::lock_guard lock(finishedLock);
-            run->finished.push_back(std::move(job));
-        }
-        run->loaded.fetch_add(1, std::memory_order_release);
-        run->ended.fetch_add(1, std::memory_order_release);
-    });
+    const std::string description = job.description;
+    rt::deref(LoadingState::threadPool)
+        .run(
+            [run, job = std::move(job)]() mutable {
+                // A file that cannot be decoded (too large an image, a broken sound) fails its own
+                // job: the main thread reports it, and the count and the other jobs go on.
+                try {
+                    if (!run->abandoned.load(std::memory_order_acquire) && !rt::ScriptErrand::stopRequested()) decode(job);
+                } catch (...) {
+                    job.bitmap = nullptr;
+                    job.sound = nullptr;
+                    // An image's failure is said by its own line, as that of an unreadable one.
+                    if (!job.image) job.error = raisedText();
+                }
+                // What a stopped decoding made, whole or not, is never cached.
+                if (rt::ScriptErrand::stopRequested()) {
+                    job.bitmap = nullptr;
+                    job.sound = nullptr;
+                    job.error.reset();
+                    job.stopped = true;
+                }
+                finish(*run, std::move(job));
+            },
+            // Dropped as the script whose work queued it ended: it ends counted, giving nothing.
+            [run, description] {
+                Job stopped;
+                stopped.description = description;
+                stopped.stopped = true;
+                finish(*run, std::move(stopped));
+            });
     ++run->queued;
 }
 

@@ -20,7 +20,9 @@
 // pool of worker threads, kept from one preparation to the next while it lives, so the play
 // state finds them in the caches of Paths. The main thread resolves each entry and queues its job; a worker only decodes the file
 // and signals that the job ended; the main thread takes the results into the caches in
-// `checkLoaded`. Every job ends counted, whatever happens to it.
+// `checkLoaded`. Every job ends counted, whatever happens to it: one that a script's work queued
+// ends with that script (its decoding stopped, or dropped before it began) and caches nothing, so
+// that the game decodes the file itself when it needs it.
 class LoadingState : public MusicBeatState {
     RT_CLASS(LoadingState);
 

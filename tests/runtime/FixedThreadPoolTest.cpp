@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "../AsScript.h"
@@ -16,6 +17,8 @@
 #include "runtime/Error.h"
 #include "runtime/FixedThreadPool.h"
 #include "runtime/Mutex.h"
+#include "runtime/ScriptErrand.h"
+#include "runtime/ScriptStarts.h"
 
 // Shutting down returns at once; the queued tasks still run to their end on the old workers.
 TEST(FixedThreadPool, ShutdownLetsTheQueuedTasksFinish) {
@@ -72,6 +75,51 @@ TEST(FixedThreadPool, TheTasksAScriptsWorkQueuedCountUntilTheyHaveRun) {
         gate.set_value();
         after.get_future().wait();
         EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), before) << byTheScript;
+    }
+}
+
+// What a script's work queued on the game's pool ends with the script: the task no worker had
+// taken is dropped (its `dropped` called, never the task), the one running sees its errand's stop,
+// the share of the threads a shut-down pool counted for them is given back, and the game's own
+// task queued after them runs.
+TEST(FixedThreadPool, AScriptsTasksEndWithItAndTheGamesGoOn) {
+    for (const bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown ? "the pool shut down" : "the pool kept");
+        const auto pool = rt::make<rt::FixedThreadPool>(1);
+        auto script = std::make_unique<AsScript>("queuer");
+        const int32_t before = rt::FixedThreadPool::errandsUnended();
+        std::promise<void> started;
+        std::atomic<bool> sawTheStop{false}, laterRan{false}, laterDropped{false}, gamesRan{false};
+        EXPECT_FALSE(script->run([&] {
+            pool->run([&] {
+                started.set_value();
+                while (!rt::ScriptErrand::stopRequested()) std::this_thread::yield();
+                sawTheStop = true;
+            });
+            pool->run([&] { laterRan = true; }, [&] { laterDropped = true; });
+        }));
+        std::promise<void> gamesDone;
+        pool->run([&] {
+            gamesRan = !rt::ScriptErrand::stopRequested();
+            gamesDone.set_value();
+        });
+        started.get_future().wait();
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), before + 2);
+        if (shutDown) {
+            pool->shutdown();
+            EXPECT_EQ(rt::ScriptStarts::threads.live(), 1);
+        }
+
+        script.reset();
+        EXPECT_TRUE(laterDropped);
+        gamesDone.get_future().wait();
+        EXPECT_TRUE(sawTheStop);
+        EXPECT_FALSE(laterRan);
+        EXPECT_TRUE(gamesRan);
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), before);
+        // The share goes back as the worker's last task ends, a moment after it signalled.
+        for (int i = 0; i < 1'000'000 && rt::ScriptStarts::threads.live() != 0; ++i) std::this_thread::yield();
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
     }
 }
 

@@ -3,18 +3,25 @@
 // it afterwards raises a script error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "../platform/sound/Tone.h"
 #include "LuaHost.h"
+#include "backend/Paths.h"
+#include "platform/media/Sound.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
 #include "runtime/Error.h"
 #include "runtime/FixedThreadPool.h"
 #include "runtime/Function.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/ScriptStarts.h"
 #include "vorpalua/llua/Lua_helper.h"
 #include "states/LoadingState.h"
@@ -160,6 +167,98 @@ TEST_F(ScriptPoolsTest, TheGamesPoolMadeDuringAScriptsCallOutlivesIt) {
         EXPECT_NO_THROW(LoadingState::threadPool->run([] {})) << c.what;
         EXPECT_EQ(rt::ScriptStarts::threads.live(), 0) << c.what;
     }
+}
+
+// The song preloader's decodes a script's call set going (as when it chose a song) end with the
+// script: the decode under way stops within a block and the jobs still queued are dropped, all
+// ending counted so the preparation completes; nothing partly decoded lands in the caches, the
+// memory and the share of the threads (the pool shut down meanwhile) are given back, and the
+// game's next preparation of the same song, on the pool the script's work used, decodes it whole.
+TEST_F(ScriptPoolsTest, ThePreloadersDecodesForAScriptEndWithIt) {
+    // Twenty minutes in links of a second, decoded whole: seconds of the machine's work.
+    constexpr int kLinks = 1200;
+    const platform::PcmData second = tone::sine(1, 22050, 1000);
+    const std::vector<uint8_t> bytes = tone::chained(std::vector<std::vector<uint8_t>>(kLinks, tone::ogg(second)));
+    write("assets/songs/tune/Inst.ogg", std::string(bytes.begin(), bytes.end()));
+    png("assets/shared/images/menu.png");
+    const std::string song = "assets/songs/tune/Inst.ogg";
+    const size_t decoded = second.samples.size() * sizeof(int16_t) * kLinks;
+    const auto hscript = [] {
+        const rt::Ref<Rune> s = Rune::create("import states.LoadingState;\nfunction go() LoadingState.startThreads();",
+                                             rt::Value(rt::make<RuneConfig>("preload", rt::Value(true))));
+        s->call("go");
+        return std::function<void()>([s] { s->destroy(); });
+    };
+    const auto lua = [this] {
+        const rt::Ref<GroobaLua> s = source("function go() callMethodFromClass('states.LoadingState', 'startThreads', {}) end");
+        s->call("go");
+        return std::function<void()>([s] { s->stop(); });
+    };
+    const auto prepared = [] {
+        for (int turn = 0; turn < 300'000 && LoadingState::get_loaded() < LoadingState::loadMax; ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return LoadingState::checkLoaded();
+    };
+    const struct {
+        const char* what;
+        std::function<std::function<void()>()> start;
+        bool shutDown;
+    } cases[] = {{"HScript, the pool kept", hscript, false}, {"Lua, the pool shut down", lua, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paths::currentTrackedSounds = rt::make<rt::StringMap>();
+        Paths::currentTrackedAssets = rt::make<rt::StringMap>();
+        traces.clear();
+        // One worker: the image waits behind the song.
+        const auto pool = rt::make<rt::FixedThreadPool>(1);
+        LoadingState::threadPool = pool;
+        LoadingState::songsToPrepare = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value("tune/Inst")});
+        LoadingState::imagesToPrepare = rt::make<rt::Array>(std::initializer_list<rt::Value>{rt::Value("menu")});
+        const size_t before = rt::ScriptMemory::held();
+        const std::function<void()> end = c.start();
+        ASSERT_EQ(LoadingState::threadPool, pool) << testing::PrintToString(logged());
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), 2);
+        // The decoding is under way once it has taken room for the whole sound; the pause only
+        // paces the turns.
+        const size_t room = before + decoded / 10 * 9;
+        for (int turn = 0; turn < 300'000 && rt::ScriptMemory::held() < room; ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(rt::ScriptMemory::held(), room);
+        if (c.shutDown) {
+            pool->shutdown();
+            EXPECT_EQ(rt::ScriptStarts::threads.live(), 1);
+        }
+
+        end();
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), 1) << "the image dropped at once";
+        for (int turn = 0; turn < 300'000 && rt::FixedThreadPool::errandsUnended() > 0; ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(rt::FixedThreadPool::errandsUnended(), 0);
+        EXPECT_TRUE(prepared());
+        EXPECT_FALSE(Paths::currentTrackedSounds->exists(song));
+        EXPECT_FALSE(Paths::currentTrackedAssets->exists("images/menu.png"));
+        for (const char* job : {"song tune/Inst", "image menu"})
+            EXPECT_NE(std::find(traces.begin(), traces.end(),
+                                std::string("Stopped preloading ") + job + ": the script that asked for it ended"),
+                      traces.end())
+                << job << ": " << testing::PrintToString(traces);
+        EXPECT_LT(rt::ScriptMemory::held(), before + (1 << 20));
+        for (int turn = 0; turn < 300'000 && rt::ScriptStarts::threads.live() > 0; ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(rt::ScriptStarts::threads.live(), 0);
+
+        // The game's own preparation, on the same pool unless it was shut down.
+        LoadingState::startThreads();
+        EXPECT_EQ(LoadingState::threadPool == pool, !c.shutDown);
+        EXPECT_TRUE(prepared());
+        const auto* sound = Paths::currentTrackedSounds->get(song).as<platform::Sound>();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_NEAR(sound->length(), kLinks * 1000.0, 1.0);
+        EXPECT_TRUE(Paths::currentTrackedAssets->exists("images/menu.png"));
+        LoadingState::_loaded();
+    }
+    LoadingState::songsToPrepare = rt::make<rt::Array>();
+    LoadingState::imagesToPrepare = rt::make<rt::Array>();
 }
 
 }  // namespace

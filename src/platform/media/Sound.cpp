@@ -13,7 +13,7 @@ Sound::Sound() = default;
 Sound::~Sound() = default;
 
 rt::Ref<Sound> Sound::fromFile(const std::string& path) {
-    std::shared_ptr<AudioBuffer> buffer = AudioBuffer::ofFile(path);
+    std::shared_ptr<AudioBuffer> buffer = AudioBuffer::ofFile(path, rt::ScriptErrand::stop());
     if (!buffer) return nullptr;
     auto sound = rt::make<Sound>();
     sound->buffer_ = std::move(buffer);
@@ -27,7 +27,7 @@ rt::Ref<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
 
 bool Sound::loadBytes(std::span<const uint8_t> bytes) {
     if (buffer_) return false;
-    buffer_ = AudioBuffer::ofBytes(bytes);
+    buffer_ = AudioBuffer::ofBytes(bytes, rt::ScriptErrand::stop());
     return buffer_ != nullptr;
 }
 

@@ -33,7 +33,8 @@ public:
     Sound();
     ~Sound() override;
 
-    // Null when the file cannot be read or is not a sound of a known kind.
+    // Null when the file cannot be read or is not a sound of a known kind, and when the errand
+    // they decode for ends with its script (ScriptErrand::stop): its decoding stops between blocks.
     static rt::Ref<Sound> fromFile(const std::string& path);
     static rt::Ref<Sound> fromBytes(std::span<const uint8_t> bytes);
     // Decodes compressed sound data into a sound without data; false (and the sound unchanged)

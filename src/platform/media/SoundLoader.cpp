@@ -165,7 +165,7 @@ template <class F>
 void SoundLoader::load(F&& read) {
     std::shared_ptr<AudioBuffer> sound;
     std::optional<rt::Error> failure = rt::ScriptDoor::attempt([&] {
-        const rt::ScriptErrand errand(forScript_);
+        const rt::ScriptErrand errand(forScript_, stop_.get_token());
         sound = read();
         // What a stop found already made is not kept either; it goes while still charged.
         if (stop_.stop_requested()) sound = nullptr;
