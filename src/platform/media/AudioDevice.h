@@ -4,7 +4,10 @@
 
 namespace platform {
 
-// The process's one OpenAL device and context, opened on first use.
+// The process's one OpenAL device and context, opened on first use, with sources for as many
+// sounds as scripts may play at once (ScriptStarts::sounds) and room beyond them for the game's
+// own; a device that gives fewer lowers the scripts' bound, so that scripts never take the
+// sources the game's sounds need.
 //
 // When no device can be opened (no sound hardware, a refused driver), the process runs without
 // one: sounds still load and report their lengths, and channels play silently on the clock.
