@@ -174,10 +174,14 @@ std::shared_ptr<FixedThreadPool::Errands> FixedThreadPool::errandsOf(const Scrip
 }
 
 void FixedThreadPool::Errands::scriptEnded() noexcept {
-    stop.request_stop();
     const std::shared_ptr<Queue> queue = this->queue.lock();
-    if (!queue) return;
-    // Taken out under the lock, let go of outside it: what they hold may be large.
+    if (!queue) {
+        stop.request_stop();
+        return;
+    }
+    // Taken out under the lock, let go of outside it: what they hold may be large. The stop is
+    // requested only once they are out, so that a running task that ends at it leaves its worker
+    // none of them to take.
     std::deque<Queue::Task> dropped;
     try {
         const std::lock_guard lock(queue->mutex);
@@ -193,6 +197,7 @@ void FixedThreadPool::Errands::scriptEnded() noexcept {
         // Left queued, the tasks run with their stop requested.
         std::fprintf(stderr, "a script's tasks were not dropped as it ended: %s\n", error.what());
     }
+    stop.request_stop();
     for (Queue::Task& task : dropped)
         if (task.dropped) try {
                 task.dropped();
