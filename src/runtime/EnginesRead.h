@@ -17,7 +17,7 @@ void handedToScript(const Value& value) noexcept;
 // runs as the engine's work for itself: what the read makes and the engine keeps (a cache, a
 // default part, a field made on first use, a pool's spare) is the engine's, as if the game had
 // read it first, so that what the script then does to it is a change of the game's, given back
-// when the script ends. Its memory is charged to the script all the same (ScriptMemory::EnginesOwn).
+// when the script ends. Its memory is charged to the script all the same (ScriptMemory::MadeAs).
 // What the read hands the script that nothing else holds (a copy, a new point) is the script's own,
 // as anything the script makes.
 template <class F>
@@ -25,13 +25,13 @@ auto readForScript(const Object* holder, F&& read) -> decltype(read()) {
     if (!ScriptMemory::makingScriptsOwn() || (holder && holder->madeByScriptWork())) return read();
     if constexpr (std::is_same_v<decltype(read()), Value>) {
         Value value = [&] {
-            const ScriptMemory::EnginesOwn enginesOwn;
+            const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
             return read();
         }();
         handedToScript(value);
         return value;
     } else {
-        const ScriptMemory::EnginesOwn enginesOwn;
+        const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
         return read();
     }
 }

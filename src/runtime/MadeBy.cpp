@@ -11,7 +11,7 @@ constinit thread_local uint64_t causeStamp = 0;
 
 namespace {
 
-// What the engine makes for itself during a script's work is no script's (ScriptMemory::EnginesOwn).
+// What the engine makes for itself during a script's work is no script's (ScriptMemory::MadeAs).
 std::shared_ptr<const ScriptHost::Mark> runningMark() noexcept {
     if (detail::enginesOwnWork) return nullptr;
     ScriptHost* host = ScriptErrand::currentHost();

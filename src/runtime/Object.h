@@ -87,14 +87,21 @@ public:
 
     // Whether it was made during a script call or errand: the script's own, not the game's.
     // `make` marks it so, whatever its size is charged by (the value pool's block, the heap),
-    // unless the engine made it for itself there (ScriptMemory::EnginesOwn: a part kept on a
+    // unless the engine made it for itself there (ScriptMemory::MadeAs: a part kept on a
     // script's read).
     bool madeByScriptWork() const noexcept { return madeByScript_; }
     void markMadeByScriptWork() noexcept { madeByScript_ = true; }
-    // A spare an engine's pool keeps is the engine's, whoever's work made it; taken up again, it
-    // is made anew, by whoever's work takes it (as `make` marks what it makes now).
-    void keptAsSpare() noexcept { madeByScript_ = false; }
-    void takenUpAnew() noexcept { madeByScript_ = ScriptMemory::makingScriptsOwn(); }
+    // A spare the pool `keeper` keeps is the engine's when the pool is, whoever's work made it;
+    // taken up again, it is made anew, by whoever's work takes it (as `make` marks what it makes
+    // now): `takenUpAnewFrom` says whether it was. What a script's own pool keeps stays as it is.
+    void keptAsSpareBy(const Object& keeper) noexcept {
+        if (!keeper.madeByScriptWork()) madeByScript_ = false;
+    }
+    bool takenUpAnewFrom(const Object& keeper) noexcept {
+        if (keeper.madeByScriptWork()) return false;
+        madeByScript_ = ScriptMemory::makingScriptsOwn();
+        return true;
+    }
 
     // Releases resources and drops references; the object stays valid memory.
     virtual void destroy() {}

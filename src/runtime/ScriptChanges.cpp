@@ -47,14 +47,14 @@ void ScriptChanges::Change::begin(Object& holder, const Member* field, bool thro
     // Only the watching thread's script acts are told: the watcher is no thread's but its own.
     if (std::this_thread::get_id() != watchingThread.load(std::memory_order_relaxed)) return;
     // What the watcher reads and keeps of the holder is the engine's (a part its getter makes).
-    const ScriptMemory::EnginesOwn enginesOwn;
+    const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
     watcher_->before(holder, field, throughSetter);
     told_ = watcher_;
 }
 
 void ScriptChanges::Change::beginEntry(Object& container, const Value& key) {
     if (std::this_thread::get_id() != watchingThread.load(std::memory_order_relaxed)) return;
-    const ScriptMemory::EnginesOwn enginesOwn;
+    const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
     watcher_->beforeEntry(container, key);
     told_ = watcher_;
 }

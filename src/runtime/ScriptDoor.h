@@ -39,7 +39,7 @@ public:
         if (life && !host) return false;
         if (!host || RunningScript::isRunning(*host)) {
             // A script's code the engine's own work calls makes what is the script's.
-            const ScriptMemory::ScriptsOwn scriptsOwn;
+            const ScriptMemory::MadeAs scriptsOwn(ScriptMemory::Owner::Script);
             work();
             return true;
         }
@@ -89,7 +89,7 @@ public:
             : running_(script, &host), call_(host.life(), what) {}
 
     private:
-        ScriptMemory::ScriptsOwn scriptsOwn_;
+        ScriptMemory::MadeAs scriptsOwn_{ScriptMemory::Owner::Script};
         RunningScript running_;
         ScriptNesting::Level level_;
         ScriptBudget::Call call_;

@@ -14,7 +14,7 @@ extern constinit thread_local bool chargedWork;
 // How many scopes on this thread hold off refusals (ScriptMemory::Unrefused).
 extern constinit thread_local int refusalsHeld;
 // Whether what this thread makes now is the engine's though a script's work runs
-// (ScriptMemory::EnginesOwn).
+// (ScriptMemory::MadeAs).
 extern constinit thread_local bool enginesOwnWork;
 }  // namespace detail
 
@@ -53,7 +53,7 @@ public:
     static bool charging() noexcept { return detail::chargedWork; }
     // Whether what is made now on this thread is a script's own (Object::madeByScriptWork, the
     // maker MadeBy records): a script's work runs, and it is not the engine making what it keeps
-    // for itself (EnginesOwn).
+    // for itself (MadeAs).
     static bool makingScriptsOwn() noexcept { return detail::chargedWork && !detail::enginesOwnWork; }
 
     // What scripts hold now, in bytes.
@@ -130,26 +130,19 @@ public:
     private:
         bool was_;
     };
-    // The engine's work for itself inside a script's, for as long as this lives: what it makes is
-    // the engine's, not the script's, though its memory is charged as the script's work's (a part
-    // an engine object makes and keeps on a script's read: EnginesRead.h). A script's code or
-    // errand run from inside is the script's again (ScriptsOwn).
-    class EnginesOwn {
+    // Whose work a script's work on this thread is, for as long as a `MadeAs` lives: what it makes
+    // is the engine's or the script's. Its memory is charged as the script's work's either way.
+    enum class Owner : bool { Script, Engine };
+    // The engine's work for itself inside a script's (Owner::Engine: a part an engine object
+    // makes and keeps on a script's read, EnginesRead.h), or a script's code or errand run from
+    // inside such work (Owner::Script), which makes the script's own again.
+    class MadeAs {
     public:
-        EnginesOwn() noexcept : was_(std::exchange(detail::enginesOwnWork, true)) {}
-        ~EnginesOwn() { detail::enginesOwnWork = was_; }
-        EnginesOwn(const EnginesOwn&) = delete;
-        EnginesOwn& operator=(const EnginesOwn&) = delete;
-
-    private:
-        bool was_;
-    };
-    class ScriptsOwn {
-    public:
-        ScriptsOwn() noexcept : was_(std::exchange(detail::enginesOwnWork, false)) {}
-        ~ScriptsOwn() { detail::enginesOwnWork = was_; }
-        ScriptsOwn(const ScriptsOwn&) = delete;
-        ScriptsOwn& operator=(const ScriptsOwn&) = delete;
+        explicit MadeAs(Owner owner) noexcept
+            : was_(std::exchange(detail::enginesOwnWork, owner == Owner::Engine)) {}
+        ~MadeAs() { detail::enginesOwnWork = was_; }
+        MadeAs(const MadeAs&) = delete;
+        MadeAs& operator=(const MadeAs&) = delete;
 
     private:
         bool was_;

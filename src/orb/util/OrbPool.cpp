@@ -58,15 +58,15 @@ rt::Value OrbPool::handOut(bool raises) {
             taken = std::exchange(items.items[static_cast<size_t>(--_count)], rt::Value());
         }
         if (usable(taken)) {
-            if (!madeByScriptWork()) takenUp(*taken.rawObject());
+            takenUp(*taken.rawObject(), *this);
             return taken;
         }
     }
     return make(raises);
 }
 
-void OrbPool::takenUp(rt::Object& spare) {
-    spare.takenUpAnew();
+void OrbPool::takenUp(rt::Object& spare, const rt::Object& keeper) {
+    if (!spare.takenUpAnewFrom(keeper)) return;
     if (rt::MadeBy* record = spare.madeByRecord()) record->renew();
 }
 
@@ -74,7 +74,7 @@ void OrbPool::store(rt::Object* object) {
     rt::Array& items = storage();
     const rt::ScriptChanges::Unheard unheard;  // as in handOut
     // What the engine's pool keeps is the engine's spare, whoever's work made it or gave it back.
-    if (!madeByScriptWork()) object->keptAsSpare();
+    object->keptAsSpareBy(*this);
     const auto count = static_cast<size_t>(available(items));
     if (count < items.items.size()) {
         items.items[count] = rt::Value(object);

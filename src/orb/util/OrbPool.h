@@ -63,6 +63,9 @@ public:
     // Makes room for `count` objects returned beyond those available now, so that as many returns
     // do not grow the array (for objects handed out now and known to come back later).
     void reserve(int32_t count);
+    // A spare `keeper` hands out is made anew, by whoever's work takes it, unless the keeper is a
+    // script's own (Object::takenUpAnewFrom).
+    static void takenUp(rt::Object& spare, const rt::Object& keeper);
     // How many objects `get` has handed out so far.
     int64_t handedOut() const noexcept { return _handedOut; }
     // Forgets every object; gives back the old storage.
@@ -89,8 +92,6 @@ private:
     bool usable(const rt::Value& value) const;
     // `get`, giving none rather than raising when there is no factory.
     rt::Value handOut(bool raises);
-    // A spare of the engine's pool handed out is made anew, by whoever's work takes it.
-    static void takenUp(rt::Object& spare);
     rt::Value make(bool raises);
     void store(rt::Object* object);
 };
