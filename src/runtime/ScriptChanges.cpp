@@ -39,6 +39,14 @@ void ScriptChanges::tellMembersWriting(Object& object) noexcept {
     if (telling()) watcher_->membersWriting(object);
 }
 
+void ScriptChanges::stateChanging(Object& holder, uint64_t& toldIn) noexcept {
+    const uint64_t act = acts_.load(std::memory_order_relaxed);
+    if (toldIn == act || !heard(&holder, false)) return;
+    if (std::this_thread::get_id() != watchingThread.load(std::memory_order_relaxed)) return;
+    const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
+    toldIn = watcher_->stateChanging(holder) ? act : 0;
+}
+
 void ScriptChanges::Change::noteCause(Object& holder) noexcept {
     if (MadeBy* record = ScriptMemory::charging() ? holder.madeByRecord() : nullptr) record->changed();
 }
@@ -50,6 +58,7 @@ void ScriptChanges::Change::begin(Object& holder, const Member* field, bool thro
     const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
     watcher_->before(holder, field, throughSetter);
     told_ = watcher_;
+    actMoved();
 }
 
 void ScriptChanges::Change::beginEntry(Object& container, const Value& key) {
@@ -57,6 +66,7 @@ void ScriptChanges::Change::beginEntry(Object& container, const Value& key) {
     const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
     watcher_->beforeEntry(container, key);
     told_ = watcher_;
+    actMoved();
 }
 
 }  // namespace rt

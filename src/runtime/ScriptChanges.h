@@ -43,14 +43,21 @@ public:
         // are new places a script can reach. Told before the next change on the thread that
         // watches. False: it could not take them all in (no memory), and is told again.
         virtual bool classesBuilt() noexcept = 0;
+        // Before a change a script's work makes of the whole state of `holder` (WholeState), by
+        // whatever route the work reached it. True: a change running now sees the state and
+        // hears of its end, and the holder need not tell again within it; false: none does (the
+        // change was recorded at once), and the next change is told too.
+        virtual bool stateChanging(Object& holder) noexcept = 0;
 
     protected:
         ~Watcher() = default;
     };
 
     // An object whose state lives natively, in no member a script reaches by name (a vector
-    // drawing's commands, styles and pen): a call of any of its methods may change it, and the
-    // watcher keeps it whole before a script's first change, to put it back.
+    // drawing's commands, styles and pen): whatever changes it (a call of its own methods, of a
+    // method of an object holding it, the game's code a script's call runs) passes one door of
+    // the object's, `changing`, and the watcher keeps the state whole before a script's first
+    // change, to put it back.
     class WholeState {
     public:
         // Counts the changes of the state: while the count is the same, so is the state.
@@ -62,6 +69,16 @@ public:
 
     protected:
         ~WholeState() = default;
+        // Called by the object (`self`) before each change of its state, which then counts one
+        // in stateChanges. During a script's own work, the first change of an object the script
+        // did not make in each of the script's acts is told to the watcher; otherwise a test.
+        void changing(Object& self) noexcept {
+            if (ScriptMemory::makingScriptsOwn()) [[unlikely]] stateChanging(self, toldIn_);
+        }
+
+    private:
+        // The act (acts_) the watcher was last told of a change in and hears the end of.
+        uint64_t toldIn_ = 0;
     };
 
     // From now on changes are told to `watcher` (none when null).
@@ -93,7 +110,10 @@ public:
             else begin(*list, nullptr, false);
         }
         ~Change() {
-            if (told_) [[unlikely]] told_->after();
+            if (told_) [[unlikely]] {
+                told_->after();
+                actMoved();
+            }
         }
         Change(const Change&) = delete;
         Change& operator=(const Change&) = delete;
@@ -138,6 +158,9 @@ public:
     }
 
 private:
+    // A change of a whole state (WholeState::changing), told to the watcher unless it was told
+    // in the act running now (`toldIn`).
+    static void stateChanging(Object& holder, uint64_t& toldIn) noexcept;
     static void tellClassesBuilt() noexcept;
     static void tellEntriesWriting(Object& container) noexcept;
     static void tellMembersWriting(Object& object) noexcept;
@@ -145,6 +168,12 @@ private:
     static bool telling() noexcept;
 
     static inline Watcher* watcher_ = nullptr;
+    // Counts the beginnings and ends of the changes told on the watching thread: a change of a
+    // whole state told in the act running now, and seen by it, need not be told again while the
+    // count is the same. Never 0, the count of a state no act was told of.
+    // Written by the watching thread alone.
+    static inline std::atomic<uint64_t> acts_{1};
+    static void actMoved() noexcept { acts_.store(acts_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     static inline std::atomic<bool> entriesHeard_{false};
     static inline thread_local uint32_t unheard_ = 0;
     // How many built classes the watcher was told of: none yet for a new watch, since classes

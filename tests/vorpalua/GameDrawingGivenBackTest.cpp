@@ -3,7 +3,8 @@
 // ended, the switch gives the drawing back as the game left it, so that what the game draws next,
 // its bounds and its pixels are those of a drawing no script touched. A script that draws each
 // frame draws into the same buffers from its second frame on (the drawing is kept once, not at
-// each call), and a drawing the script made itself stays as the script made it.
+// each call), and a drawing the script made itself stays as the script made it. So it is when the
+// script called none of the drawing's methods, only the game's code that draws on it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "../platform/DrawingOf.h"
 #include "LuaHost.h"
 #include "platform/display/Sprite.h"
+#include "runtime/Function.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
 
@@ -19,8 +21,50 @@ namespace {
 
 using quorvex::rune::Rune;
 
+// What the game's methods below draw: a square of `size` in an outline, after a clear when
+// `clears`.
+void drawSquare(platform::Graphics& g, double size, bool clears) {
+    if (clears) g.clear();
+    g.lineStyle(2, 0xFF, 1);
+    g.beginFill(0xFF00);
+    g.drawRect(1, 1, size, size);
+}
+
+// A sprite of the game's whose own methods redraw its graphics: a method, and a property whose
+// setter redraws.
+class RedrawnSprite : public platform::Sprite {
+    RT_CLASS(RedrawnSprite);
+
+public:
+    void redraw(double size, bool clears) { drawSquare(*graphics(), size, clears); }
+    double get_size() const { return size_; }
+    double set_size(double size) {
+        drawSquare(*graphics(), size, true);
+        return size_ = size;
+    }
+
+private:
+    double size_ = 0;
+};
+
+// A drawing two fields away from the game's object whose method draws on it.
+class Frame : public rt::Object {
+    RT_CLASS(Frame);
+
+public:
+    rt::Ref<platform::Sprite> sprite;
+};
+class Painter : public rt::Object {
+    RT_CLASS(Painter);
+
+public:
+    rt::Ref<Frame> frame;
+    void paint(double size) { drawSquare(*frame->sprite->graphics(), size, false); }
+};
+
 // The game's sprite; a sprite a script hands the test, and the buffer its drawing's numbers are
-// in as a script looks, both held natively, out of any record.
+// in as a script looks, both held natively, out of any record. The game's objects whose methods
+// draw on a drawing, and a native function of the game's that draws on the sprite's.
 class HeldDrawing : public rt::Object {
     RT_CLASS(HeldDrawing);
 
@@ -28,14 +72,32 @@ public:
     static inline rt::Ref<platform::Sprite> sprite;
     static inline rt::Ref<platform::Sprite> handed;
     static inline std::vector<const double*> buffers;
+    static inline rt::Ref<RedrawnSprite> redrawn;
+    static inline rt::Ref<Painter> painter;
+    static inline rt::Ref<rt::Function> paintNow;
     static void hand(const rt::Ref<platform::Sprite>& made) { handed = made; }
     static void look() { buffers.push_back(sprite->graphics()->floats().data()); }
 };
 
 }  // namespace
 
+RT_REFLECT(RedrawnSprite, "tests.RedrawnSprite", platform::Sprite) {
+    r.method("redraw", &RedrawnSprite::redraw);
+    r.property("size", &RedrawnSprite::get_size, &RedrawnSprite::set_size);
+}
+
+RT_REFLECT(Frame, "tests.Frame", rt::Object) { r.field("sprite", &Frame::sprite); }
+
+RT_REFLECT(Painter, "tests.Painter", rt::Object) {
+    r.field("frame", &Painter::frame);
+    r.method("paint", &Painter::paint);
+}
+
 RT_REFLECT(HeldDrawing, "tests.HeldDrawing", rt::Object) {
     r.staticField("sprite", &HeldDrawing::sprite);
+    r.staticField("redrawn", &HeldDrawing::redrawn);
+    r.staticField("painter", &HeldDrawing::painter);
+    r.staticField("paintNow", &HeldDrawing::paintNow);
     r.staticMethod("hand", &HeldDrawing::hand);
     r.staticMethod("look", &HeldDrawing::look);
 }
@@ -86,6 +148,9 @@ protected:
     void TearDown() override {
         HeldDrawing::sprite = nullptr;
         HeldDrawing::handed = nullptr;
+        HeldDrawing::redrawn = nullptr;
+        HeldDrawing::painter = nullptr;
+        HeldDrawing::paintNow = nullptr;
         Rune::destroyAll();
         LuaGame::TearDown();
     }
@@ -143,6 +208,68 @@ TEST_F(GameDrawingGivenBackTest, WhatAScriptDrewOnTheGamesDrawingIsGivenBack) {
                 ASSERT_EQ(looked.size(), c.calls.size() * c.frames);
                 for (size_t i = c.calls.size() + 1; i < looked.size(); ++i) EXPECT_EQ(looked[i], looked[i - 1]) << "call " << i;
             }
+            enter(rt::make<MusicBeatState>());
+            goOnAsTheGame(g);
+            EXPECT_EQ(HeldDrawing::sprite->getBounds(HeldDrawing::sprite.get()), expectedBounds);
+            EXPECT_EQ(drawingOf(g), expected);
+        }
+    }
+}
+
+// The drawing is no object the script called a method of: a method of the sprite that holds it,
+// a property's setter of the sprite, a method of an object two fields away from it, a native
+// function of the game's called as a function value (no call of any object's method around it).
+TEST_F(GameDrawingGivenBackTest, WhatTheGamesCodeAScriptCalledDrewIsGivenBack) {
+    struct Case {
+        const char* name;
+        const char* hscript;
+        const char* lua;
+        int32_t frames;
+    };
+    const Case cases[] = {
+        {"the sprite's method, cleared first", "HeldDrawing.redrawn.redraw(12, true)",
+         "callMethodFromClass('tests.HeldDrawing', 'redrawn.redraw', {12, true})", 1},
+        {"the sprite's method, drawn over", "HeldDrawing.redrawn.redraw(9, false)",
+         "callMethodFromClass('tests.HeldDrawing', 'redrawn.redraw', {9, false})", 1},
+        {"the sprite's method each frame", "HeldDrawing.redrawn.redraw(12, true)",
+         "callMethodFromClass('tests.HeldDrawing', 'redrawn.redraw', {12, true})", 4},
+        {"the sprite's setter", "HeldDrawing.redrawn.size = 7", "setPropertyFromClass('tests.HeldDrawing', 'redrawn.size', 7)", 1},
+        {"a method two fields away", "HeldDrawing.painter.paint(10)", "callMethodFromClass('tests.HeldDrawing', 'painter.paint', {10})",
+         1},
+        {"the game's function", "HeldDrawing.paintNow(11)", "callMethodFromClass('tests.HeldDrawing', 'paintNow', {11})", 1},
+    };
+    const rt::Ref<platform::Sprite> reference = rt::make<platform::Sprite>();
+    drawAsTheGame(*reference->graphics());
+    goOnAsTheGame(*reference->graphics());
+    const std::string expected = drawingOf(*reference->graphics());
+    const platform::Rectangle expectedBounds = reference->getBounds(reference.get());
+    for (const Language language : {Language::HScript, Language::Lua}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(language)) + ": " + c.name);
+            HeldDrawing::redrawn = rt::make<RedrawnSprite>();
+            HeldDrawing::sprite = HeldDrawing::redrawn;
+            HeldDrawing::painter = rt::make<Painter>();
+            HeldDrawing::painter->frame = rt::make<Frame>();
+            HeldDrawing::painter->frame->sprite = HeldDrawing::sprite;
+            HeldDrawing::paintNow = rt::makeFunction("paintNow", 1, [](std::span<const rt::Value> args) {
+                drawSquare(*HeldDrawing::sprite->graphics(), args.empty() ? 0 : args[0].toFloat(), false);
+                return rt::Value();
+            });
+            platform::Graphics& g = *HeldDrawing::sprite->graphics();
+            drawAsTheGame(g);
+            const uint64_t asTheGameLeftIt = g.stateChanges();
+            HeldDrawing::buffers.clear();
+            const std::string look = c.frames > 1 ? (language == Language::HScript ? "  HeldDrawing.look();\n"
+                                                                                   : "  callMethodFromClass('tests.HeldDrawing', 'look', {})\n")
+                                                  : "";
+            const std::string text = language == Language::HScript
+                                         ? "import tests.HeldDrawing;\nfunction draw() {\n  " + std::string(c.hscript) + ";\n" + look + "}\n"
+                                         : "function draw()\n  " + std::string(c.lua) + "\n" + look + "end\n";
+            runScript(text, language, c.frames);
+            EXPECT_NE(g.stateChanges(), asTheGameLeftIt) << "the script's call drew";
+            // From the second frame on, the drawing is kept no more: the game's method draws into
+            // the buffers of the frame before.
+            for (size_t i = 2; i < HeldDrawing::buffers.size(); ++i) EXPECT_EQ(HeldDrawing::buffers[i], HeldDrawing::buffers[i - 1]) << i;
             enter(rt::make<MusicBeatState>());
             goOnAsTheGame(g);
             EXPECT_EQ(HeldDrawing::sprite->getBounds(HeldDrawing::sprite.get()), expectedBounds);

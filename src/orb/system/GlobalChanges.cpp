@@ -361,8 +361,12 @@ void GlobalChanges::see(const ScriptPlace& place, std::vector<Seen>& into) {
         forget(record, at);
         at = record.end();
     }
-    // A whole state is kept before the first change alone: the later ones find it kept.
-    if (at == record.end() && place.kind == ScriptPlace::Kind::State) now = place.keep();
+    // A whole state is kept before the first change alone: the later ones find it kept, in the
+    // record or by a change running around this one.
+    if (at == record.end() && place.kind == ScriptPlace::Kind::State) {
+        const Held* kept = keptByRunning(place);
+        now = kept ? *kept : place.keep();
+    }
     into.push_back({place, rt::Value(place.holder), std::move(now), -1, &record, at, entriesGone_});
 }
 
@@ -441,6 +445,13 @@ bool GlobalChanges::seenByRunning(const ScriptPlace& place) const {
         for (const Seen& seen : running_[i].seen)
             if (seen.index < 0 && seen.place == place) return true;
     return false;
+}
+
+const GlobalChanges::Held* GlobalChanges::keptByRunning(const ScriptPlace& place) const {
+    for (size_t i = 0; i < depth_; ++i)
+        for (const Seen& seen : running_[i].seen)
+            if (seen.index < 0 && seen.place == place && seen.before.value.kind() == rt::ValueKind::Instance) return &seen.before;
+    return nullptr;
 }
 
 bool GlobalChanges::scriptsActOn(const rt::Object& container) const {
@@ -538,6 +549,36 @@ size_t GlobalChanges::seeingWritesOf(const rt::Object& object) const noexcept {
     size_t top = depth_;
     while (top > 0 && !running_[top - 1].seesWrites) --top;
     return top;
+}
+
+// A whole state a script's work changes by any route (a method of an object that holds it, the
+// game's code a call runs, a write by name whose setter draws) is seen by the innermost change
+// running, as a call of the state's own method is, unless a change running sees it already. With
+// none running (the game's function a script calls directly), the change is recorded at once,
+// with the count it is about to take.
+bool GlobalChanges::stateChanging(rt::Object& holder) noexcept {
+    if (givingBack_ || looking_) return false;
+    const Setting looking(looking_);
+    try {
+        const std::optional<ScriptPlace> place = ScriptPlace::ofState(holder);
+        if (!place || !recorded(holder)) return false;
+        if (depth_ > 0) {
+            for (size_t i = 0; i < depth_; ++i)
+                for (const Seen& seen : running_[i].seen)
+                    if (seen.place == *place) return true;
+            see(*place, running_[depth_ - 1].seen);
+            return true;
+        }
+        const rt::ScriptHost* by = rt::RunningScript::currentHost();
+        if (!by) return false;
+        std::vector<Seen> seen;
+        see(*place, seen);
+        Held now{rt::Value(), true, {}, seen.front().before.changes + 1};
+        changed(seen.front(), std::move(now), *by, true);
+    } catch (...) {
+        // What could not be looked at (no memory for it) is not recorded.
+    }
+    return false;
 }
 
 // A container's entries are seen by the innermost change that runs the game's code, before that
@@ -754,25 +795,35 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
                 for (const EntryChange& entry : changed.entries)
                     if (const rt::Object* object = entryObject(entry.entry); object && !entry.added) comingBack.insert(object);
     // Members and entries first, then lists and display containers, whose children come back by
-    // what the members hold again (a cursor's bitmap). Each the latest change first, as the
-    // script's acts are undone: a place one act changed and a later act changed again through
+    // what the members hold again (a cursor's bitmap), then whole states, over what a setter given
+    // back drew on them (a sprite's size redrawing its drawing). Each the latest change first, as
+    // the script's acts are undone: a place one act changed and a later act changed again through
     // another (a size and the scale it is read from, the cameras' colour and one camera's) ends
     // as it was before the first, whatever the places' addresses are.
-    for (const bool lists : {false, true}) {
+    const auto turnOf = [](const ScriptPlace& place) {
+        return place.kind == ScriptPlace::Kind::Entries ? 1 : place.kind == ScriptPlace::Kind::State ? 2 : 0;
+    };
+    // Whether the game changed a whole state since its script left it is seen as the give-back
+    // begins: what the give-back's own writes draw on it goes as it is put back.
+    std::unordered_map<const rt::Object*, uint64_t> statesFound;
+    for (Record* record : {&globals_, &others_})
+        for (const auto& [place, changed] : *record)
+            if (place.kind == ScriptPlace::Kind::State && changed.alive.get() == place.holder) statesFound[place.holder] = place.read().changes;
+    for (const int pass : {0, 1, 2}) {
         std::vector<std::pair<Record*, Record::iterator>> turn;
         for (Record* record : {&globals_, &others_}) {
             const bool whole = record == &globals_ || which == Which::Everything;
             if (!whole && comingBack.empty()) continue;
             for (auto at = record->begin(); at != record->end(); ++at)
-                if ((at->second.place.kind == ScriptPlace::Kind::Entries) == lists && taken(at->second) &&
-                    (whole || comingBack.count(at->second.place.holder)))
+                if (turnOf(at->second.place) == pass && taken(at->second) && (whole || comingBack.count(at->second.place.holder)))
                     turn.emplace_back(record, at);
         }
         std::sort(turn.begin(), turn.end(), [](const auto& a, const auto& b) { return a.second->second.made > b.second->second.made; });
         for (const auto& [record, at] : turn) {
             Changed& changed = at->second;
             try {
-                switch (giveBack(changed)) {
+                const auto found = statesFound.find(changed.place.holder);
+                switch (giveBack(changed, found == statesFound.end() ? nullptr : &found->second)) {
                     case Given::Back: givenBack.insert(changed.place.holder); break;
                     case Given::Left:
                         ++leftCount;
@@ -807,7 +858,7 @@ std::vector<std::string> GlobalChanges::giveBack(Whose whose, Which which) {
     return lines;
 }
 
-GlobalChanges::Given GlobalChanges::giveBack(Changed& changed) {
+GlobalChanges::Given GlobalChanges::giveBack(Changed& changed, const uint64_t* stateFound) {
     const ScriptPlace& place = changed.place;
     // An object deleted since has nothing left to give back to.
     if (changed.alive.get() != place.holder) return Given::Nothing;
@@ -816,7 +867,8 @@ GlobalChanges::Given GlobalChanges::giveBack(Changed& changed) {
         giveBackEntries(changed);
         return Given::Back;
     }
-    const Held now = place.read();
+    Held now = place.read();
+    if (place.kind == ScriptPlace::Kind::State && stateFound) now.changes = *stateFound;
     if (!same(place, now, changed.left) || same(place, now, changed.before)) return Given::Nothing;
     // An object since broken or destroyed is the repair's to mend.
     if (heldObject(changed.before.value) && !usable(changed.before.value)) return Given::Nothing;

@@ -20,7 +20,8 @@
 // object of the game's, however a script reached it, through any member (a field, a callback, a property's
 // setter, by name or by the setter's own name, with what it changes of its holder's stored
 // members), any entry (of a list, a map, a record, the display list's children), the state an
-// object keeps natively (a vector drawing's, kept whole at the first change), what a method it
+// object keeps natively (a vector drawing's, kept whole at the first change, by whatever route the
+// script's work reached it: WholeState), what a method it
 // called changed of its holder (its members and the entries of the containers it holds; of one of
 // the engine's globals, the engine's globals too; of a class, the objects its statics hold, and
 // every class's statics with the entries of the containers they hold), and what the game's code a
@@ -101,6 +102,7 @@ public:
     void entriesWriting(rt::Object& container) noexcept override;
     void membersWriting(rt::Object& object) noexcept override;
     bool classesBuilt() noexcept override;
+    bool stateChanging(rt::Object& holder) noexcept override;
 
 private:
     using Held = ScriptPlace::Held;
@@ -260,6 +262,8 @@ private:
     bool scriptsOwn() const;
     // Whether a change running around the one beginning now saw the place.
     bool seenByRunning(const ScriptPlace& place) const;
+    // The whole state a change running now kept of the place, if one did.
+    const Held* keptByRunning(const ScriptPlace& place) const;
     // Whether a change of the container made now is the script's own act on it: no change runs
     // around it but the script's call of a method of the container's.
     bool scriptsActOn(const rt::Object& container) const;
@@ -287,7 +291,8 @@ private:
     // Outer changes running now of the same holder take what an inner one left as theirs to
     // compare with.
     void seenByOuter(const ScriptPlace& place);
-    Given giveBack(Changed& changed);
+    // `stateFound`: of a whole state, its count of changes as the give-back began.
+    Given giveBack(Changed& changed, const uint64_t* stateFound);
     void giveBackEntries(const Changed& changed);
     // Whether one of the engine's globals' places holds the object.
     bool heldByEngine(const rt::Object& object) const;

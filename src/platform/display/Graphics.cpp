@@ -15,9 +15,15 @@ public:
 };
 
 Graphics::State& Graphics::edit() {
-    ++changes_;
+    counted();
     if (state_.use_count() > 1) state_ = std::make_shared<State>(*state_);
     return *state_;
+}
+
+void Graphics::counted() {
+    // Told first: the record may keep the state as it is before the change.
+    changing(*this);
+    ++changes_;
 }
 
 rt::Ref<rt::Object> Graphics::keepState() const { return rt::make<Kept>(state_); }
@@ -25,18 +31,18 @@ rt::Ref<rt::Object> Graphics::keepState() const { return rt::make<Kept>(state_);
 void Graphics::putBackState(rt::Object& kept) {
     auto* held = dynamic_cast<Kept*>(&kept);
     if (!held || !held->state) return;
+    counted();
     state_ = std::move(held->state);
-    ++changes_;
 }
 
 void Graphics::clear() {
+    counted();
     if (state_.use_count() > 1) {
         // Kept elsewhere: nothing of it is worth a copy.
-        ++changes_;
         state_ = std::make_shared<State>();
         return;
     }
-    State& s = edit();
+    State& s = *state_;
     s.commands.clear();
     s.fills.clear();
     s.params.clear();

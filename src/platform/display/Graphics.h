@@ -33,8 +33,8 @@ RT_DECLARE_ENUM(TriangleCulling);
 // stops allocating once warmed up.
 //
 // What it has recorded, with its styles and pen, is one state, kept whole and put back by the
-// record of scripts' changes (WholeState): a kept state is shared until the next change, which
-// copies it then, once.
+// record of scripts' changes (WholeState), whatever route a script's change of it took: a kept
+// state is shared until the next change, which copies it then, once.
 class Graphics : public rt::Object, public rt::ScriptChanges::WholeState {
     RT_CLASS(Graphics);
 
@@ -177,6 +177,9 @@ private:
     // The state to change, counted as changed: a copy of its own first while a kept state
     // shares it.
     State& edit();
+    // The door every change of the state passes before it is made: told to the record of
+    // scripts' changes (WholeState::changing), then counted.
+    void counted();
 
     Fill& startFill(FillKind kind, const Matrix* matrix);
     // Fills and outlines the open path; `closed` joins its ends in the outline.
