@@ -1,5 +1,6 @@
 #include "orb/util/OrbBitmapDataPool.h"
 
+#include "orb/util/OrbPool.h"
 #include "runtime/Error.h"
 
 int32_t OrbBitmapDataPool::maxLength = 8;
@@ -34,6 +35,7 @@ OrbBitmapDataPool::BitmapRef OrbBitmapDataPool::get(int32_t width, int32_t heigh
         if (exactSize && (b.width() != width || b.height() != height)) continue;
         BitmapRef bitmap = node->bmd;
         unlink(node);
+        OrbPool::takenUp(*bitmap, *staticClass());
         if (fillColor) {
             _rect = {0, 0, double(width), double(height)};
             bitmap->fillRect(_rect, *fillColor);
@@ -45,7 +47,9 @@ OrbBitmapDataPool::BitmapRef OrbBitmapDataPool::get(int32_t width, int32_t heigh
 
 void OrbBitmapDataPool::put(const BitmapRef& bitmap) {
     platform::BitmapData& b = rt::deref(bitmap);
-    if (maxLength <= 0) return b.dispose();
+    // A script's bitmap is no spare of the game's: kept, its pixels would stay the script's, and
+    // charged to the scripts' memory, long after the script ended.
+    if (maxLength <= 0 || b.madeByScriptWork()) return b.dispose();
     if (length >= maxLength && _tail) evictTail();
     Node* node = _spare ? _spare : new Node();
     _spare = node->next;

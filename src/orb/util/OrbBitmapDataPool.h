@@ -11,7 +11,9 @@
 // bitmap reuses one instead of allocating. A bitmap taken by `get` belongs to the caller; one
 // given to `put` belongs to the pool, which disposes it when it is evicted (oldest first, once
 // `maxLength` is reached), when the maximum is lowered or on `clear`. With a maximum of 0 or less
-// the pool keeps nothing: `put` disposes the bitmap at once. Main thread only.
+// the pool keeps nothing: `put` disposes the bitmap at once, as it does a bitmap a script's work
+// made. A spare taken by `get` is made anew by whoever's work takes it (OrbPool::takenUp). Main
+// thread only.
 class OrbBitmapDataPool : public rt::Object {
     RT_CLASS(OrbBitmapDataPool);
 

@@ -10,12 +10,15 @@
 #include "../input/HeadlessGame.h"
 #include "orb/OrbG.h"
 #include "orb/OrbSprite.h"
+#include "orb/util/OrbBitmapDataPool.h"
 #include "orb/util/OrbPool.h"
+#include "platform/display/BitmapData.h"
 #include "quorvex/rune/Rune.h"
 #include "quorvex/rune/RuneConfig.h"
 #include "runtime/Function.h"
 #include "runtime/Record.h"
 #include "runtime/Reflect.h"
+#include "runtime/ScriptMemory.h"
 
 namespace {
 
@@ -162,6 +165,30 @@ TEST_F(MadeOnReadTest, ASpareOfTheEnginesPoolIsMadeAnewByWhoeverTakesItUp) {
     ASSERT_EQ(Engine::pool->get_length(), 0);
     EXPECT_TRUE(spare->madeByScriptWork()) << "taken up by the script";
     s->destroy();
+}
+
+// The game's bitmap pool keeps no bitmap a script's work made: kept, it would stay the script's in
+// the game's hands, its pixels charged to the scripts' memory long after the script ended. A spare
+// of the game's is made anew by whoever takes it: the game's code, or a script.
+TEST_F(MadeOnReadTest, TheBitmapPoolKeepsNoScriptsBitmapAndItsSparesAreTakenUpAnew) {
+    OrbBitmapDataPool::clear();
+    constexpr int32_t kSide = 2048;
+    const size_t heldBefore = rt::ScriptMemory::held();
+    runAndEnd("import openfl.display.BitmapData;\nimport orb.util.OrbBitmapDataPool;\n"
+              "OrbBitmapDataPool.put(new BitmapData(2048, 2048));");
+    EXPECT_EQ(OrbBitmapDataPool::length, 0) << "the script's bitmap is not kept";
+    EXPECT_LT(rt::ScriptMemory::held(), heldBefore + size_t(kSide) * kSide * 4 / 2) << "its pixels are no script's memory any more";
+    EXPECT_FALSE(OrbBitmapDataPool::get(kSide, kSide)->madeByScriptWork()) << "the game's code is handed a bitmap of its own";
+
+    rt::Ref<platform::BitmapData> spare = rt::make<platform::BitmapData>(8, 8);
+    const platform::BitmapData* kept = spare.get();
+    OrbBitmapDataPool::put(std::move(spare));
+    const rt::Ref<Rune> s = Rune::create("import orb.util.OrbBitmapDataPool;\ntaken = OrbBitmapDataPool.get(8, 8);",
+                                         rt::Value(rt::make<quorvex::rune::RuneConfig>("reads")));
+    ASSERT_EQ(OrbBitmapDataPool::length, 0) << "the script took the game's spare";
+    EXPECT_TRUE(kept->madeByScriptWork()) << "taken up by the script";
+    s->destroy();
+    OrbBitmapDataPool::clear();
 }
 
 }  // namespace
