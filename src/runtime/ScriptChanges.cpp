@@ -40,8 +40,10 @@ void ScriptChanges::tellMembersWriting(Object& object) noexcept {
 }
 
 void ScriptChanges::stateChanging(Object& holder, uint64_t& toldIn) noexcept {
+    // An object no reference owns (a scratch drawing on the stack, one still being made) is no
+    // place a script reaches, and the record may hold no reference to it.
     const uint64_t act = acts_.load(std::memory_order_relaxed);
-    if (toldIn == act || !heard(&holder, false)) return;
+    if (toldIn == act || !holder.deletedByLastReference() || !heard(&holder, false)) return;
     if (std::this_thread::get_id() != watchingThread.load(std::memory_order_relaxed)) return;
     const ScriptMemory::MadeAs enginesOwn(ScriptMemory::Owner::Engine);
     toldIn = watcher_->stateChanging(holder) ? act : 0;

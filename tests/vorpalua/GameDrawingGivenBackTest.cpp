@@ -37,6 +37,14 @@ class RedrawnSprite : public platform::Sprite {
 
 public:
     void redraw(double size, bool clears) { drawSquare(*graphics(), size, clears); }
+    // The width of the square of `size` as drawn, measured on a scratch drawing of its own.
+    double measure(double size) {
+        platform::Graphics scratch;
+        drawSquare(scratch, size, false);
+        platform::BoundsAccumulator bounds;
+        platform::addGraphicsBounds(scratch, platform::Matrix(), bounds);
+        return bounds.rect().width;
+    }
     double get_size() const { return size_; }
     double set_size(double size) {
         drawSquare(*graphics(), size, true);
@@ -83,6 +91,7 @@ public:
 
 RT_REFLECT(RedrawnSprite, "tests.RedrawnSprite", platform::Sprite) {
     r.method("redraw", &RedrawnSprite::redraw);
+    r.method("measure", &RedrawnSprite::measure);
     r.property("size", &RedrawnSprite::get_size, &RedrawnSprite::set_size);
 }
 
@@ -275,6 +284,25 @@ TEST_F(GameDrawingGivenBackTest, WhatTheGamesCodeAScriptCalledDrewIsGivenBack) {
             EXPECT_EQ(HeldDrawing::sprite->getBounds(HeldDrawing::sprite.get()), expectedBounds);
             EXPECT_EQ(drawingOf(g), expected);
         }
+    }
+}
+
+// A drawing no reference owns (the game's code's scratch on the stack, gone as its call returns)
+// is no place of the record's: a script calling that code many times over, and the give-back
+// after, touch nothing of it.
+TEST_F(GameDrawingGivenBackTest, AScratchDrawingOfTheGamesCodeIsNoPlace) {
+    const std::string scripts[] = {
+        "import tests.HeldDrawing;\nfunction draw() {\n  for (i in 0...3) w = HeldDrawing.redrawn.measure(4 + i);\n}\n",
+        "function draw()\n  for i = 0, 2 do w = callMethodFromClass('tests.HeldDrawing', 'redrawn.measure', {4 + i}) end\nend\n"};
+    for (const Language language : {Language::HScript, Language::Lua}) {
+        SCOPED_TRACE(nameOf(language));
+        HeldDrawing::redrawn = rt::make<RedrawnSprite>();
+        HeldDrawing::sprite = HeldDrawing::redrawn;
+        const uint64_t untouched = HeldDrawing::sprite->graphics()->stateChanges();
+        runScript(scripts[language == Language::HScript ? 0 : 1], language, 2);
+        enter(rt::make<MusicBeatState>());
+        EXPECT_EQ(HeldDrawing::sprite->graphics()->stateChanges(), untouched);
+        EXPECT_DOUBLE_EQ(HeldDrawing::redrawn->measure(4), 6) << "the square and its outline";
     }
 }
 
