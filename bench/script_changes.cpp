@@ -2,7 +2,8 @@
 // object the game made, of calls of its method (and of one whose object holds a list of 10,000
 // entries, which the method does not touch), of an entry of its list of 10,000 set and set back
 // and of one pushed and popped, of calls of a method of a vector drawing of 10,000 rects (whose
-// state the record keeps whole before the first), and of writes of an object the script made
+// state the record keeps whole before the first) and of a game method that changes that drawing
+// through no member of its own, and of writes of an object the script made
 // (which the record leaves alone), each with the engine's record watching and with none, in the
 // same program: the ratio of the two is the record's cost.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,8 @@ public:
     double x = 0;
     int32_t steps = 0;
     void step() { ++steps; }
+    // Changes the game's drawing, which is none of this object's members.
+    void restyle() { drawing->overrideBlendMode(std::nullopt); }
     rt::Ref<rt::Array> notes;
     static inline rt::Ref<Target> instance;
     // One holding a list of 10,000 entries.
@@ -40,6 +43,7 @@ RT_REFLECT(Target, "bench.Target", rt::Object) {
     r.field("steps", &Target::steps);
     r.field("notes", &Target::notes);
     r.method("step", &Target::step);
+    r.method("restyle", &Target::restyle);
     r.staticField("instance", &Target::instance);
     r.staticField("holder", &Target::holder);
     r.staticField("list", &Target::list);
@@ -88,6 +92,7 @@ void OwnFieldWrites(benchmark::State& state) { run(state, "own.x = i;", state.ra
 void GameListEntrySetAndBack(benchmark::State& state) { run(state, "{ Target.list[5000] = i; Target.list[5000] = 0; }", state.range(0)); }
 void GameListPushAndPop(benchmark::State& state) { run(state, "{ Target.list.push(i); Target.list.pop(); }", state.range(0)); }
 void GameDrawingCalls(benchmark::State& state) { run(state, "drawing.overrideBlendMode(null);", state.range(0)); }
+void GameMethodChangingADrawing(benchmark::State& state) { run(state, "t.restyle();", state.range(0)); }
 
 BENCHMARK(GameFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameMethodCalls)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -96,5 +101,6 @@ BENCHMARK(OwnFieldWrites)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::k
 BENCHMARK(GameListEntrySetAndBack)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListPushAndPop)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameDrawingCalls)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameMethodChangingADrawing)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
