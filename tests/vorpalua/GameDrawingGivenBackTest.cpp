@@ -178,6 +178,18 @@ protected:
         if (hscript) hscript->destroy();
         else lua->stop();
     }
+
+    // The script has ended: the game goes on drawing on the sprite, which then shows what a
+    // sprite no script drew on shows, its bounds and its drawing.
+    void expectAsIfUntouched(platform::Sprite& sprite) {
+        enter(rt::make<MusicBeatState>());
+        goOnAsTheGame(*sprite.graphics());
+        const rt::Ref<platform::Sprite> untouched = rt::make<platform::Sprite>();
+        drawAsTheGame(*untouched->graphics());
+        goOnAsTheGame(*untouched->graphics());
+        EXPECT_EQ(sprite.getBounds(&sprite), untouched->getBounds(untouched.get()));
+        EXPECT_EQ(drawingOf(*sprite.graphics()), drawingOf(*untouched->graphics()));
+    }
 };
 
 const char* nameOf(Language language) { return language == Language::HScript ? "HScript" : "Lua"; }
@@ -196,11 +208,6 @@ TEST_F(GameDrawingGivenBackTest, WhatAScriptDrewOnTheGamesDrawingIsGivenBack) {
         {"a clear", {{"clear", ""}}, 1},
         {"cleared and drawn each frame", {{"clear", ""}, {"lineStyle", "2, 255, 1"}, {"beginFill", "65280, 1"}, {"drawRect", "0, 0, 8, 8"}}, 5},
     };
-    const rt::Ref<platform::Sprite> reference = rt::make<platform::Sprite>();
-    drawAsTheGame(*reference->graphics());
-    goOnAsTheGame(*reference->graphics());
-    const std::string expected = drawingOf(*reference->graphics());
-    const platform::Rectangle expectedBounds = reference->getBounds(reference.get());
     for (const Language language : {Language::HScript, Language::Lua}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(nameOf(language)) + ": " + c.name);
@@ -217,10 +224,7 @@ TEST_F(GameDrawingGivenBackTest, WhatAScriptDrewOnTheGamesDrawingIsGivenBack) {
                 ASSERT_EQ(looked.size(), c.calls.size() * c.frames);
                 for (size_t i = c.calls.size() + 1; i < looked.size(); ++i) EXPECT_EQ(looked[i], looked[i - 1]) << "call " << i;
             }
-            enter(rt::make<MusicBeatState>());
-            goOnAsTheGame(g);
-            EXPECT_EQ(HeldDrawing::sprite->getBounds(HeldDrawing::sprite.get()), expectedBounds);
-            EXPECT_EQ(drawingOf(g), expected);
+            expectAsIfUntouched(*HeldDrawing::sprite);
         }
     }
 }
@@ -247,11 +251,6 @@ TEST_F(GameDrawingGivenBackTest, WhatTheGamesCodeAScriptCalledDrewIsGivenBack) {
          1},
         {"the game's function", "HeldDrawing.paintNow(11)", "callMethodFromClass('tests.HeldDrawing', 'paintNow', {11})", 1},
     };
-    const rt::Ref<platform::Sprite> reference = rt::make<platform::Sprite>();
-    drawAsTheGame(*reference->graphics());
-    goOnAsTheGame(*reference->graphics());
-    const std::string expected = drawingOf(*reference->graphics());
-    const platform::Rectangle expectedBounds = reference->getBounds(reference.get());
     for (const Language language : {Language::HScript, Language::Lua}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(nameOf(language)) + ": " + c.name);
@@ -279,10 +278,7 @@ TEST_F(GameDrawingGivenBackTest, WhatTheGamesCodeAScriptCalledDrewIsGivenBack) {
             // From the second frame on, the drawing is kept no more: the game's method draws into
             // the buffers of the frame before.
             for (size_t i = 2; i < HeldDrawing::buffers.size(); ++i) EXPECT_EQ(HeldDrawing::buffers[i], HeldDrawing::buffers[i - 1]) << i;
-            enter(rt::make<MusicBeatState>());
-            goOnAsTheGame(g);
-            EXPECT_EQ(HeldDrawing::sprite->getBounds(HeldDrawing::sprite.get()), expectedBounds);
-            EXPECT_EQ(drawingOf(g), expected);
+            expectAsIfUntouched(*HeldDrawing::sprite);
         }
     }
 }
